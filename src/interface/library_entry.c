@@ -1,0 +1,2 @@
+/* The library needs no initialisation when it is loaded: its context is
+ * reset by every worker call. */

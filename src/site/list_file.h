@@ -1,0 +1,56 @@
+// Antenna and receiver list files: sections, items and the six lookups.
+// Every lookup opens, reads and closes its file; nothing is cached.
+#pragma once
+
+#include <cstddef>
+
+namespace zodadoz {
+
+// Key numbers are part of the interface.
+enum AntennaListKey : int {
+  kAntennaType = 2,
+  kAntennaOfficialName = 3,
+  kAntennaPpsName = 4,
+  kAntennaRxCode = 5,
+  kAntennaSource = 6,
+  kAntennaManufacturer = 7,
+};
+
+enum ReceiverListKey : int {
+  kReceiverType = 2,
+  kReceiverOfficialName = 3,
+  kReceiverRxId = 4,
+  kReceiverSource = 5,
+  kReceiverL2 = 6,
+  kReceiverManufacturer = 7,
+};
+
+inline constexpr std::size_t kListTextSize = 61;  // result buffers of the callers
+inline constexpr int kMaxMeasurementItems = 32;
+
+// Blank, tab, line feed, vertical tab, form feed, carriage return. Bytes
+// 0x80 and above are never white space.
+bool IsListSpace(unsigned char c);
+
+// Trims white space at the end, then at the start, in place.
+void TrimBlanks(char* text);
+
+int FindListSection(const char* file_name, const char* section);
+int GetAntennaListItem(const char* file_name, const char* section, int key, char* result,
+                       std::size_t result_size);
+int GetReceiverListItem(const char* file_name, const char* section, int key, char* result,
+                        std::size_t result_size);
+int FindAntennaSection(const char* file_name, int key, const char* value, char* result,
+                       std::size_t result_size);
+int FindReceiverSection(const char* file_name, int key, const char* value, char* result,
+                        std::size_t result_size);
+
+struct MeasurementItemList {
+  int count;
+  char** items;
+};
+
+int ReadMeasurementItems(const char* file_name, const char* section, MeasurementItemList* list);
+void FreeMeasurementItems(MeasurementItemList* list);
+
+}  // namespace zodadoz

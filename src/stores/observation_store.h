@@ -1,0 +1,20 @@
+// The host's observation store: one epoch per accepted RANGECMP, L1 and L2
+// merged per PRN, loss-of-lock flags against the previous epoch.
+#pragma once
+
+#include <cstdint>
+
+#include "decoding/messages.h"
+#include "zodadoz/zodadoz.h"
+
+namespace zodadoz {
+
+// Appends one epoch for the message time (header week and milliseconds).
+// 0, or -1 when memory ran out (logged).
+int AddObservationSet(KTR_OBS* store, const ObservationSet& set, std::uint32_t gps_week,
+                      std::uint32_t gps_milliseconds);
+
+// Sorts one epoch's records by ascending PRN.
+void SortEpochRecords(KTR_OBS* store, std::uint32_t epoch_index);
+
+}  // namespace zodadoz
