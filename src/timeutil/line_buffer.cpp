@@ -1,0 +1,186 @@
+#include "timeutil/line_buffer.h"
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace zodadoz {
+
+namespace {
+
+// Room for any integer and for every double in fixed or exponent form at the
+// precisions the files use; longer texts take the slow path through snprintf.
+constexpr std::size_t kNumberBufferSize = 512;
+
+// A printf field width: negative means left-justified.
+struct FieldWidth {
+  std::size_t width;
+  bool left;
+};
+
+FieldWidth SplitWidth(int width) {
+  if (width >= 0) return {static_cast<std::size_t>(width), false};
+  if (width == INT_MIN) return {static_cast<std::size_t>(INT_MAX) + 1, true};
+  return {static_cast<std::size_t>(-width), true};
+}
+
+// Pads `text` to the field width as printf does: blanks before (or after, when
+// left-justified), or zeros between the sign and the digits.
+void AppendPadded(std::string* out, std::string_view text, int width, bool zero_pad) {
+  const FieldWidth field = SplitWidth(width);
+  const std::size_t fill = field.width > text.size() ? field.width - text.size() : 0;
+  if (field.left) {
+    out->append(text);
+    out->append(fill, ' ');
+  } else if (zero_pad) {
+    std::size_t sign = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
+    out->append(text.substr(0, sign));
+    out->append(fill, '0');
+    out->append(text.substr(sign));
+  } else {
+    out->append(fill, ' ');
+    out->append(text);
+  }
+}
+
+// "nan", "-nan", "inf" or "-inf", as glibc prints them; printf pads these
+// with blanks even under the zero flag.
+std::string_view NonFiniteText(double value) {
+  if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
+  return std::signbit(value) ? "-inf" : "inf";
+}
+
+int EffectivePrecision(int precision) { return precision < 0 ? 6 : precision; }
+
+void AppendFloat(std::string* out, double value, int width, int precision, bool zero_pad) {
+  if (!std::isfinite(value)) {
+    AppendPadded(out, NonFiniteText(value), width, false);
+    return;
+  }
+  precision = EffectivePrecision(precision);
+  char buffer[kNumberBufferSize];
+  const std::to_chars_result result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, precision);
+  if (result.ec == std::errc()) {
+    AppendPadded(out, std::string_view(buffer, result.ptr - buffer), width, zero_pad);
+    return;
+  }
+  const int length = std::snprintf(nullptr, 0, "%.*f", precision, value);
+  if (length < 0) return;
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  std::snprintf(text.data(), text.size(), "%.*f", precision, value);
+  text.pop_back();
+  AppendPadded(out, text, width, zero_pad);
+}
+
+// "%.*e" into `text`, through snprintf only when the buffer is too small.
+std::string_view ExponentText(double value, int precision, char (&buffer)[kNumberBufferSize],
+                              std::string* long_text) {
+  const std::to_chars_result result = std::to_chars(buffer, buffer + kNumberBufferSize, value,
+                                                    std::chars_format::scientific, precision);
+  if (result.ec == std::errc()) return std::string_view(buffer, result.ptr - buffer);
+  const int length = std::snprintf(nullptr, 0, "%.*e", precision, value);
+  if (length < 0) return {};
+  long_text->assign(static_cast<std::size_t>(length) + 1, '\0');
+  std::snprintf(long_text->data(), long_text->size(), "%.*e", precision, value);
+  long_text->pop_back();
+  return *long_text;
+}
+
+}  // namespace
+
+LineBuffer& LineBuffer::Text(std::string_view text) {
+  text_.append(text);
+  return *this;
+}
+
+LineBuffer& LineBuffer::Char(char c) {
+  text_.push_back(c);
+  return *this;
+}
+
+LineBuffer& LineBuffer::Blanks(int count) {
+  if (count > 0) text_.append(static_cast<std::size_t>(count), ' ');
+  return *this;
+}
+
+LineBuffer& LineBuffer::Field(std::string_view text, int width) {
+  // A text ends at its first zero, as it does for PadOrCutText.
+  const std::size_t zero = text.find('\0');
+  if (zero != std::string_view::npos) text = text.substr(0, zero);
+  const std::size_t target = width > 0 ? static_cast<std::size_t>(width) : 0;
+  if (text.size() >= target) {
+    text_.append(text.substr(0, target));
+  } else {
+    text_.append(text);
+    text_.append(target - text.size(), ' ');
+  }
+  return *this;
+}
+
+LineBuffer& LineBuffer::Int(long long value, int width) {
+  char buffer[24];
+  const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  AppendPadded(&text_, std::string_view(buffer, result.ptr - buffer), width, false);
+  return *this;
+}
+
+LineBuffer& LineBuffer::ZeroPadInt(long long value, int width) {
+  char buffer[24];
+  const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  AppendPadded(&text_, std::string_view(buffer, result.ptr - buffer), width, true);
+  return *this;
+}
+
+LineBuffer& LineBuffer::Fixed(double value, int width, int precision) {
+  AppendFloat(&text_, value, width, precision, false);
+  return *this;
+}
+
+LineBuffer& LineBuffer::ZeroPadFixed(double value, int width, int precision) {
+  AppendFloat(&text_, value, width, precision, true);
+  return *this;
+}
+
+// The field width counts a three-digit exponent, as on the platform whose
+// printf the navigation files were first written with; the D form of a
+// two-digit exponent then makes the field one character narrower
+// (" 1.234567890123D+04" from "%20.12e"). Exponents of 100 and more keep
+// their e and all three digits.
+LineBuffer& LineBuffer::RinexExponent(double value, int width, int precision) {
+  if (!std::isfinite(value)) {
+    AppendPadded(&text_, NonFiniteText(value), width, false);
+    return *this;
+  }
+  char buffer[kNumberBufferSize];
+  std::string long_text;
+  const std::string_view number =
+      ExponentText(value, EffectivePrecision(precision), buffer, &long_text);
+  // to_chars and printf write at least two exponent digits: "e+04" or "e+100".
+  const std::size_t e = number.rfind('e');
+  const bool two_digits = e != std::string_view::npos && number.size() - e == 4;
+  const FieldWidth field = SplitWidth(width);
+  const std::size_t printed = number.size() + (two_digits ? 1 : 0);
+  const std::size_t fill = field.width > printed ? field.width - printed : 0;
+  if (!field.left) text_.append(fill, ' ');
+  if (two_digits) {
+    text_.append(number.substr(0, e));
+    text_.push_back('D');
+    text_.append(number.substr(e + 1));
+  } else {
+    text_.append(number);
+  }
+  if (field.left) text_.append(fill, ' ');
+  return *this;
+}
+
+LineBuffer& LineBuffer::HeaderLine(std::string_view value, std::string_view label) {
+  Field(value, 60);
+  Field(label, 20);
+  text_.push_back('\n');
+  return *this;
+}
+
+}  // namespace zodadoz
