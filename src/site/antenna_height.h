@@ -19,11 +19,10 @@ struct AntennaMeasurement {
 void ClearMeasurement(AntennaMeasurement* measurement);
 void FreeMeasurement(AntennaMeasurement* measurement);
 int ParseMeasurementItem(const char* value, AntennaMeasurement* measurement);
-int GetMeasurementName(const char* antenna_list, const char* antenna_type, char code,
-                       char* result, std::size_t result_size);
-int ReduceAntennaHeight(const char* antenna_list, const char* antenna_type,
-                        const char* method_name, double height, double* north, double* east,
-                        double* up);
+int GetMeasurementName(const char* antenna_list, const char* antenna_type, char code, char* result,
+                       std::size_t result_size);
+int ReduceAntennaHeight(const char* antenna_list, const char* antenna_type, const char* method_name,
+                        double height, double* north, double* east, double* up);
 
 // The antenna offsets both the RINEX header and the report print: zero without
 // a height, the measured height without type or method, otherwise the

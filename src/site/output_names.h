@@ -16,8 +16,10 @@ const char* FileNamePart(const char* path);
 const char* SelectBaseName(const KTR_SITE_INFO& site);
 
 // "%s%s.%s%s" of directory, base name, extension and suffix into `name`
-// (a null directory counts as empty). False, with `name` emptied, when the
-// result would not fit in `size` bytes: a name is refused, never cut.
+// (a null directory counts as empty). The base name is read for at most 60
+// characters and the extension for at most 3, since both come from record
+// fields the host carried. False, with `name` emptied, when the result would
+// not fit in `size` bytes: a name is refused, never cut.
 bool ComposeOutputFileName(char* name, std::size_t size, const char* directory, const char* base,
                            const char* extension, const char* suffix);
 
