@@ -1,0 +1,260 @@
+#include "rinex/observation_header.h"
+
+#include <cstdint>
+#include <string_view>
+
+#include "interface/diagnostics.h"
+#include "interface/library_context.h"
+#include "interface/output_writers.h"
+#include "rinex/header_common.h"
+#include "rinex/observation_types.h"
+#include "site/antenna_height.h"
+#include "site/list_file.h"
+#include "timeutil/gps_time.h"
+#include "timeutil/line_buffer.h"
+
+namespace zodadoz {
+
+namespace {
+
+constexpr std::size_t kRecordTextLimit = 60;
+
+std::string_view OptionalText(std::uint8_t present, const char* text, std::size_t limit) {
+  return present != 0 ? RecordText(text, limit) : std::string_view();
+}
+
+// Writes the line that `line` holds and empties it for the next one.
+void Emit(LineBuffer& line) {
+  WriteRinexObsText(line.View());
+  line.Clear();
+}
+
+void WriteVersionLine(LineBuffer& line) {
+  AppendRinexVersion(line);
+  line.Field("OBSERVATION DATA", 20).Field("G (GPS)", 20);
+  AppendHeaderLabel(line, "RINEX VERSION / TYPE");
+  Emit(line);
+}
+
+void WriteMarkerLines(LineBuffer& line, const KTR_SITE_INFO& site) {
+  std::string_view name;
+  if (site.has_marker_name != 0) {
+    name = RecordText(site.marker_name, kRecordTextLimit);
+  } else {
+    LogDiagnostic(kLogPrefix, "Warning: could not find Marker Name\n");
+  }
+  line.HeaderLine(name, "MARKER NAME");
+  Emit(line);
+
+  std::string_view number = "0000";
+  if (site.has_marker_number != 0) {
+    number = RecordText(site.marker_number, 20);
+  } else {
+    LogDiagnostic(kLogPrefix, "Warning: could not find Marker Number\n");
+  }
+  line.Field(number, 20).Blanks(40);
+  AppendHeaderLabel(line, "MARKER NUMBER");
+  Emit(line);
+
+  line.Field(OptionalText(site.has_observer, site.observer, 20), 20);
+  line.Field(OptionalText(site.has_agency, site.agency, 40), 40);
+  AppendHeaderLabel(line, "OBSERVER / AGENCY");
+  Emit(line);
+}
+
+// The official name of a receiver or antenna code from its list file; empty
+// when the code is unknown or the list cannot be read.
+using ListLookup = int (*)(const char*, const char*, int, char*, std::size_t);
+
+bool LookUpOfficialName(ListLookup lookup, const char* list_file, const char* section, int key,
+                        char (&name)[kListTextSize]) {
+  name[0] = '\0';
+  char section_name[kListTextSize];
+  const std::string_view code = RecordText(section, kRecordTextLimit);
+  code.copy(section_name, code.size());
+  section_name[code.size()] = '\0';
+  if (lookup(list_file, section_name, key, name, sizeof name) < 0) {
+    name[0] = '\0';
+    return false;
+  }
+  return true;
+}
+
+void WriteReceiverLine(LineBuffer& line, const KTR_SITE_INFO& site) {
+  std::string_view number;
+  if (site.has_receiver_number != 0) {
+    number = RecordText(site.receiver_number, 20);
+  } else {
+    LogDiagnostic(kLogPrefix, "Warning: could not find Receiver Number\n");
+  }
+  char official[kListTextSize] = "";
+  if (site.has_receiver_type == 0 ||
+      !LookUpOfficialName(GetReceiverListItem, g_context.receiver_list_file, site.receiver_type,
+                          kReceiverOfficialName, official)) {
+    LogDiagnostic(kLogPrefix, "Warning: could not find Receiver Type\n");
+  }
+  std::string_view version;
+  if (site.has_receiver_version != 0) {
+    version = RecordText(site.receiver_version, 20);
+  } else {
+    LogDiagnostic(kLogPrefix, "Warning: could not find Receiver Version\n");
+  }
+  line.Field(number, 20).Field(RecordText(official, 20), 20).Field(version, 20);
+  AppendHeaderLabel(line, "REC # / TYPE / VERS");
+  Emit(line);
+}
+
+void WriteAntennaLine(LineBuffer& line, const KTR_SITE_INFO& site) {
+  std::string_view number;
+  if (site.has_antenna_number != 0) {
+    number = RecordText(site.antenna_number, 20);
+  } else {
+    LogDiagnostic(kLogPrefix, "Warning: could not find Antenna Number\n");
+  }
+  char official[kListTextSize] = "";
+  if (site.has_antenna_type == 0 ||
+      !LookUpOfficialName(GetAntennaListItem, g_context.antenna_list_file, site.antenna_type,
+                          kAntennaOfficialName, official)) {
+    LogDiagnostic(kLogPrefix, "Warning: could not find Antenna Type\n");
+  }
+  line.Field(number, 20).Field(RecordText(official, 20), 20).Blanks(20);
+  AppendHeaderLabel(line, "ANT # / TYPE");
+  Emit(line);
+}
+
+void WriteThreeValues(LineBuffer& line, double first, double second, double third,
+                      std::string_view label) {
+  line.Fixed(first, 14, 4).Fixed(second, 14, 4).Fixed(third, 14, 4).Blanks(18);
+  AppendHeaderLabel(line, label);
+  Emit(line);
+}
+
+void WritePositionLines(LineBuffer& line, const KTR_SITE_INFO& site, KTR_BESTPOS& bestpos) {
+  if (site.has_approx_position != 0) {
+    WriteThreeValues(line, site.approx_x, site.approx_y, site.approx_z, "APPROX POSITION XYZ");
+  } else {
+    WriteThreeValues(line, 0.0, 0.0, 0.0, "APPROX POSITION XYZ");
+  }
+  ComputeAntennaOffsets(site, g_context.antenna_list_file, &bestpos);
+  WriteThreeValues(line, bestpos.antenna_delta_h, bestpos.antenna_delta_e, bestpos.antenna_delta_n,
+                   "ANTENNA: DELTA H/E/N");
+
+  line.Int(bestpos.wavelength_factor_l1, 6).Int(bestpos.wavelength_factor_l2, 6);
+  line.Int(bestpos.wavelength_factor_sats, 6).Blanks(42);
+  AppendHeaderLabel(line, "WAVELENGTH FACT L1/2");
+  Emit(line);
+}
+
+void WriteTypesLine(LineBuffer& line, const WrittenObservationTypes& types, KTR_BESTPOS& bestpos) {
+  LineBuffer value;
+  value.Int(types.count, 6);
+  for (int i = 0; i < types.count; ++i) value.Blanks(4).Text(types.types[i].text);
+  bestpos.written_obs_type_count = static_cast<std::int16_t>(types.count);
+  line.HeaderLine(value.View(), "# / TYPES OF OBSERV");
+  Emit(line);
+}
+
+void WriteSingleValueLine(LineBuffer& line, const LineBuffer& value, std::string_view label) {
+  line.HeaderLine(value.View(), label);
+  Emit(line);
+}
+
+// Weeks in the records are the receiver's 16-bit counts; a count below 1050
+// is taken as the week 1024 later.
+void WriteObservationTime(LineBuffer& line, std::int16_t week, double seconds,
+                          std::string_view label) {
+  CalendarTime& calendar = g_context.calendar;
+  calendar = CalendarTime{};
+  GpsTimeToCalendar(CorrectGpsWeek(static_cast<std::uint16_t>(week)), seconds, &calendar);
+  LineBuffer value;
+  value.Int(calendar.year, 6).Int(calendar.month, 6).Int(calendar.day, 6);
+  value.Int(calendar.hour, 6).Int(calendar.minute, 6).Fixed(calendar.second, 13, 7);
+  value.Blanks(5).Text("GPS");
+  WriteSingleValueLine(line, value, label);
+}
+
+// Without an observation summary the span comes from the first GPS week of
+// the site facts; without that either, no date can be written.
+bool WriteTimeLines(LineBuffer& line, const KTR_SITE_INFO& site, KTR_OBS_INFO& obs_info) {
+  if (obs_info.has_obs == 0) {
+    if (site.has_first_gps_week == 0) {
+      LogDiagnostic(kLogPrefix, "Error: could not find GPS Week Number\n");
+      return false;
+    }
+    obs_info.first_week = site.first_gps_week;
+  }
+  WriteObservationTime(line, obs_info.first_week, obs_info.first_seconds, "TIME OF FIRST OBS");
+  if (obs_info.has_obs == 0) {
+    obs_info.last_week = static_cast<std::int16_t>(obs_info.week_span + site.first_gps_week);
+  }
+  WriteObservationTime(line, obs_info.last_week, obs_info.last_seconds, "TIME OF LAST OBS");
+  return true;
+}
+
+void WriteCountLines(LineBuffer& line, const KTR_SITE_INFO& site, const KTR_OBS_INFO& obs_info) {
+  LineBuffer value;
+  value.Int(site.clock_offset_applied != 0 ? 1 : 0, 6);
+  WriteSingleValueLine(line, value, "RCV CLOCK OFFS APPL");
+
+  value.Clear();
+  if (site.has_leap_seconds != 0) {
+    value.Int(site.leap_seconds, 6);
+  } else {
+    LogDiagnostic(kLogPrefix, "Warning: could not find Leap Seconds\n");
+    value.Int(0, 6);
+  }
+  WriteSingleValueLine(line, value, "LEAP SECONDS");
+
+  value.Clear();
+  value.Int(obs_info.satellite_count, 6);
+  WriteSingleValueLine(line, value, "# OF SATELLITES");
+}
+
+// One line per satellite with L1 code observations: its count of each type.
+void WriteObservationCounts(LineBuffer& line, const WrittenObservationTypes& types,
+                            const KTR_OBS_INFO& obs_info) {
+  LineBuffer value;
+  for (int prn = 1; prn <= 32; ++prn) {
+    if (obs_info.l1_code_count[prn] == 0) continue;
+    value.Clear();
+    value.Text("   G").Int(prn, 2);
+    for (int i = 0; i < types.count; ++i) {
+      value.Int(ObservationCount(obs_info, types.types[i].field, prn), 6);
+    }
+    WriteSingleValueLine(line, value, "PRN / # OF OBS");
+  }
+}
+
+}  // namespace
+
+int WriteObservationHeader() {
+  const KTR_SITE_INFO& site = g_context.site_info;
+  KTR_BESTPOS& bestpos = g_context.bestpos;
+  KTR_OBS_INFO& obs_info = g_context.obs_info;
+  LineBuffer line;
+
+  WriteVersionLine(line);
+  AppendProgramLine(line, site);
+  Emit(line);
+  line.HeaderLine("", "COMMENT");
+  Emit(line);
+  WriteMarkerLines(line, site);
+  WriteReceiverLine(line, site);
+  WriteAntennaLine(line, site);
+  WritePositionLines(line, site, bestpos);
+
+  const WrittenObservationTypes types = CollectWrittenTypes(bestpos, site.write_doppler != 0);
+  WriteTypesLine(line, types, bestpos);
+  LineBuffer interval;
+  interval.Fixed(obs_info.interval, 10, 3);
+  WriteSingleValueLine(line, interval, "INTERVAL");
+
+  if (!WriteTimeLines(line, site, obs_info)) return -1;
+  WriteCountLines(line, site, obs_info);
+  WriteObservationCounts(line, types, obs_info);
+  line.HeaderLine("", "END OF HEADER");
+  Emit(line);
+  return 0;
+}
+
+}  // namespace zodadoz

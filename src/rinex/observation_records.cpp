@@ -1,0 +1,161 @@
+#include "rinex/observation_records.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "interface/library_context.h"
+#include "interface/output_writers.h"
+#include "rinex/observation_types.h"
+#include "timeutil/gps_time.h"
+#include "timeutil/line_buffer.h"
+#include "timeutil/rounding.h"
+
+namespace zodadoz {
+
+namespace {
+
+constexpr double kSpeedOfLight = 299792458.0;  // m/s
+constexpr double kL1Frequency = 1575420000.0;  // Hz
+constexpr double kL2Frequency = 1227600000.0;  // Hz
+
+// RINEX 2.10 limits: 12 satellites on an epoch line (the rest on
+// continuation lines indented by 32 columns), 5 observations on a data line.
+constexpr std::uint32_t kSatellitesPerLine = 12;
+constexpr int kSatelliteListIndent = 32;
+constexpr int kObservationsPerLine = 5;
+constexpr int kFieldWidth = 16;
+
+struct ObservationValue {
+  bool present;
+  double value;
+  int loss_of_lock;
+  int signal_strength;
+};
+
+// The epoch time: with the clock offset applied, the receiver time corrected
+// by the offset. The offset that the epoch line and the corrections use is
+// rounded to the nanosecond.
+struct EpochTime {
+  std::int64_t week;
+  double seconds;
+  double clock_offset;
+};
+
+EpochTime ComputeEpochTime(const KTR_OBS_EPOCH& epoch, bool clock_offset_applied) {
+  EpochTime time{CorrectGpsWeek(static_cast<std::uint16_t>(epoch.gps_week)), epoch.gps_seconds,
+                 epoch.clock_offset};
+  if (clock_offset_applied) {
+    time.seconds = epoch.gps_seconds - epoch.clock_offset;
+    time.clock_offset = RoundToPowerOfTen(epoch.clock_offset, -9);
+    // An epoch at the very start of a week moves into the week before.
+    if (time.seconds < 0.0 && time.week > 0) {
+      time.seconds += kSecondsPerWeek;
+      time.week -= 1;
+    }
+  }
+  return time;
+}
+
+void AppendEpochLine(LineBuffer& line, const KTR_OBS_EPOCH& epoch, const EpochTime& time,
+                     bool clock_offset_applied) {
+  CalendarTime& calendar = g_context.calendar;
+  GpsTimeToCalendar(time.week, time.seconds, &calendar);
+  // Seconds that round up to 60 stay in their minute, as 60.0000000.
+  calendar.second = RoundToPowerOfTen(calendar.second, -7);
+
+  line.Char(' ').ZeroPadInt(calendar.year % 100, 2).Char(' ').Int(calendar.month, 2);
+  line.Char(' ').Int(calendar.day, 2).Char(' ').Int(calendar.hour, 2).Char(' ');
+  line.Int(calendar.minute, 2).Char(' ').Fixed(calendar.second, 10, 7);
+  line.Blanks(2).Int(0, 1).Int(epoch.record_count, 3);
+
+  for (std::uint32_t k = 0; k < epoch.record_count; ++k) {
+    if (k > 0 && k % kSatellitesPerLine == 0) line.Char('\n').Blanks(kSatelliteListIndent);
+    line.Char('G').Int(epoch.records[k].prn, 2);
+  }
+  if (clock_offset_applied) {
+    // The offset stands in columns 69-80 of the last satellite line.
+    const std::uint32_t on_last_line =
+        epoch.record_count == 0 ? 0 : (epoch.record_count - 1) % kSatellitesPerLine + 1;
+    line.Blanks(static_cast<int>(3 * (kSatellitesPerLine - on_last_line)));
+    line.Fixed(time.clock_offset, 12, 9);
+  }
+  line.Char('\n');
+}
+
+int SignalStrength(std::uint8_t has_cn0, float cn0) {
+  return has_cn0 != 0 ? SignalStrengthDigit(cn0) : 0;
+}
+
+// The value of one observation type for a satellite; carrier phases and
+// ranges lose the receiver clock offset when it is applied.
+ObservationValue FieldValue(const KTR_OBS_EPOCH_REC& rec, ObservationField field, double dt) {
+  const bool anti_spoofing = rec.anti_spoofing == 1;
+  switch (field) {
+    case ObservationField::kL1Phase:
+      return {rec.has_l1_phase != 0 && rec.l1_phase_ok != 0, rec.l1_phase - dt * kL1Frequency,
+              rec.l1_slip != 0 ? 1 : 0, SignalStrength(rec.has_l1_cn0, rec.l1_cn0)};
+    case ObservationField::kL1Code:
+      return {rec.has_l1_code != 0, rec.l1_pseudorange - dt * kSpeedOfLight, 0,
+              SignalStrength(rec.has_l1_cn0, rec.l1_cn0)};
+    case ObservationField::kL2Phase:
+      return {rec.has_l2_phase != 0 && rec.l2_phase_ok != 0, rec.l2_phase - dt * kL2Frequency,
+              (rec.l2_slip != 0 ? 1 : 0) + (anti_spoofing ? 4 : 0),
+              SignalStrength(rec.has_l2_cn0, rec.l2_cn0)};
+    case ObservationField::kL2Code:
+      return {rec.has_l2_code != 0, rec.l2_pseudorange - dt * kSpeedOfLight, anti_spoofing ? 4 : 0,
+              SignalStrength(rec.has_l2_cn0, rec.l2_cn0)};
+    case ObservationField::kL1Doppler:
+      return {rec.has_l1_doppler != 0, static_cast<double>(rec.l1_doppler), 0, 0};
+  }
+  return {false, 0.0, 0, 0};
+}
+
+// One satellite's observations, in the order of the header's type list.
+void AppendSatelliteLine(LineBuffer& line, const KTR_OBS_EPOCH_REC& rec,
+                         const WrittenObservationTypes& types, double dt) {
+  for (int i = 0; i < types.count; ++i) {
+    if (i > 0 && i % kObservationsPerLine == 0) line.Char('\n');
+    const ObservationValue obs = FieldValue(rec, types.types[i].field, dt);
+    if (obs.present) {
+      line.Fixed(obs.value, 14, 3).Int(obs.loss_of_lock, 1).Int(obs.signal_strength, 1);
+    } else {
+      line.Blanks(kFieldWidth);
+    }
+  }
+  line.Char('\n');
+}
+
+}  // namespace
+
+int WriteObservationRecords(const KTR_OBS* obs_store) {
+  if (obs_store == nullptr || obs_store->epochs == nullptr) return 0;
+  const KTR_SITE_INFO& site = g_context.site_info;
+  const bool clock_offset_applied = site.clock_offset_applied != 0;
+  const WrittenObservationTypes types =
+      CollectWrittenTypes(g_context.bestpos, site.write_doppler != 0);
+
+  LineBuffer block;
+  for (std::uint32_t e = 0; e < obs_store->epoch_count; ++e) {
+    const KTR_OBS_EPOCH& epoch = obs_store->epochs[e];
+    if (epoch.records == nullptr && epoch.record_count != 0) continue;
+    const EpochTime time = ComputeEpochTime(epoch, clock_offset_applied);
+    const double dt = clock_offset_applied ? time.clock_offset : 0.0;
+    block.Clear();
+    AppendEpochLine(block, epoch, time, clock_offset_applied);
+    for (std::uint32_t r = 0; r < epoch.record_count; ++r) {
+      AppendSatelliteLine(block, epoch.records[r], types, dt);
+    }
+    WriteRinexObsText(block.View());
+  }
+  return 0;
+}
+
+int SignalStrengthDigit(float cn0) {
+  const double x = cn0;
+  if (x == 0.0) return 0;
+  if (x <= 30.0) return 1;
+  if (x < 50.0) return static_cast<int>(std::floor((x - 30.0) * 0.45 + 1.0));
+  return 9;
+}
+
+}  // namespace zodadoz

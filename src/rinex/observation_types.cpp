@@ -1,0 +1,51 @@
+#include "rinex/observation_types.h"
+
+namespace zodadoz {
+
+namespace {
+
+constexpr std::uint8_t kCodeD1 = 7;
+
+// Codes 1 to 7 of obs_types.
+constexpr WrittenObservationType kTypeOfCode[] = {
+    {ObservationField::kL1Phase, "L1"},   {ObservationField::kL2Phase, "L2"},
+    {ObservationField::kL1Code, "C1"},    {ObservationField::kL2Code, "C2"},
+    {ObservationField::kL1Code, "P1"},    {ObservationField::kL2Code, "P2"},
+    {ObservationField::kL1Doppler, "D1"},
+};
+
+}  // namespace
+
+WrittenObservationTypes CollectWrittenTypes(const KTR_BESTPOS& bestpos, bool write_doppler) {
+  WrittenObservationTypes written{};
+  // The count comes from the host's copy of the record: never trust it past
+  // the twelve codes the record has room for.
+  int listed = bestpos.obs_type_count;
+  if (listed < 0) listed = 0;
+  if (listed > kMaxObservationTypes) listed = kMaxObservationTypes;
+  for (int i = 0; i < listed; ++i) {
+    const std::uint8_t code = bestpos.obs_types[i];
+    if (code < 1 || code > kCodeD1) continue;
+    if (code == kCodeD1 && !write_doppler) continue;
+    written.types[written.count++] = kTypeOfCode[code - 1];
+  }
+  return written;
+}
+
+std::int32_t ObservationCount(const KTR_OBS_INFO& obs_info, ObservationField field, int prn) {
+  switch (field) {
+    case ObservationField::kL1Phase:
+      return obs_info.l1_phase_count[prn];
+    case ObservationField::kL1Code:
+      return obs_info.l1_code_count[prn];
+    case ObservationField::kL2Phase:
+      return obs_info.l2_phase_count[prn];
+    case ObservationField::kL2Code:
+      return obs_info.l2_code_count[prn];
+    case ObservationField::kL1Doppler:
+      return obs_info.l1_doppler_count[prn];
+  }
+  return 0;
+}
+
+}  // namespace zodadoz
