@@ -11,7 +11,9 @@
 #include "codec/crc32.h"
 #include "codec/frame_encoder.h"
 #include "codec/frame_layout.h"
+#include "codec/message_encoder.h"
 #include "interface/allocator.h"
+#include "interface/library_context.h"
 #include "support/test_files.h"
 #include "zodadoz/zodadoz.h"
 
@@ -314,6 +316,75 @@ TEST(ExportsTest, LogIsWrittenByTheDecodeAndExtendedByTheWriters) {
 
   outcome = CallWorker(GetSVInfoKTR, decode, &host);
   EXPECT_EQ(testing::ReadFile(log), decode_log);
+}
+
+// A short survey: one broadcast ephemeris and two epochs of one satellite.
+Bytes SurveyFile() {
+  constexpr std::uint16_t kWeek = 2200;
+  constexpr std::int32_t kToe = 345600;
+  Bytes raw = codec::EncodeLeadingBlock({});
+  codec::FrameHeaderFields header;
+  header.gps_week = kWeek;
+  header.gps_milliseconds = kToe * 1000u - 30000u;
+  header.message_id = codec::kRawEphem;
+  codec::AppendFrame(
+      &raw, header,
+      codec::EncodeRawEphemBody(5, kWeek, kToe, codec::ExampleEphemeris(kWeek % 1024, kToe, 77)));
+  codec::RangeCmpObservation observation;
+  observation.prn = 5;
+  observation.pseudorange = 21000000.0;
+  observation.adr = -observation.pseudorange / 0.19029367;
+  observation.lock_time = 100.0;
+  header.message_id = codec::kRangeCmp;
+  for (std::uint32_t second = 0; second < 2; ++second) {
+    header.gps_milliseconds = kToe * 1000u + second * 1000u;
+    codec::AppendFrame(&raw, header, codec::EncodeRangeCmpBody({observation}));
+  }
+  return raw;
+}
+
+bool SameBlock(const void* a, const void* b, std::size_t size) {
+  return std::memcmp(a, b, size) == 0;
+}
+
+// Decode, then both writers from the records the host got back, with one
+// host choice changed in between to show the records travel through it.
+TEST(ExportsTest, DecodeThenWritersThroughTheHostsRecords) {
+  TempDir dir;
+  const std::string raw = dir.File("survey.dat");
+  testing::WriteFile(raw, SurveyFile());
+  const std::string out = dir.path() + "/";
+  const std::string antenna = std::string(ZODADOZ_DATA_DIR) + "/antenna.lst";
+  const std::string receiver = std::string(ZODADOZ_DATA_DIR) + "/receiver.lst";
+  const Call call{raw.c_str(), out.c_str(), antenna.c_str(), receiver.c_str()};
+
+  Host host;
+  Outcome outcome = CallWorker(GetSVInfoKTR, call, &host);
+  ASSERT_EQ(outcome.result, 0) << outcome.err;
+  EXPECT_TRUE(SameBlock(&host.site_info, &g_context.site_info, sizeof host.site_info));
+  EXPECT_TRUE(SameBlock(&host.bestpos, &g_context.bestpos, sizeof host.bestpos));
+  EXPECT_TRUE(SameBlock(&host.ionutc, &g_context.ionutc, sizeof host.ionutc));
+  EXPECT_TRUE(SameBlock(&host.obs_info, &g_context.obs_info, sizeof host.obs_info));
+  EXPECT_TRUE(SameBlock(&host.eph_info, &g_context.eph_info, sizeof host.eph_info));
+  EXPECT_STREQ(host.site_info.file_base_name, "survey");
+  EXPECT_EQ(host.obs_info.epoch_total, 2);
+  EXPECT_EQ(host.eph_info.rawephem_count[5], 1u);
+  EXPECT_EQ(host.obs.epoch_count, 2u);
+  EXPECT_EQ(host.eph.record_total, 1u);
+
+  host.site_info.file_name_mode = 2;
+  std::strcpy(host.site_info.user_file_name, "chosen");
+  outcome = CallWorker(ConvertRinexKTR, call, &host);
+  EXPECT_EQ(outcome.result, 0) << outcome.err;
+  const std::string year = host.site_info.year_2digit;
+  EXPECT_EQ(outcome.out, "zodadoz: created RINEX observation file: " + out + "chosen." + year +
+                             "o\nzodadoz: created RINEX navigation file: " + out + "chosen." +
+                             year + "n\n");
+  EXPECT_TRUE(std::filesystem::exists(out + "chosen." + year + "o"));
+
+  outcome = CallWorker(MakeSVInfoKTR, call, &host);
+  EXPECT_EQ(outcome.result, 0) << outcome.err;
+  EXPECT_EQ(outcome.out, "zodadoz: created SV Info file: " + out + "chosen.log\n");
 }
 
 }  // namespace
