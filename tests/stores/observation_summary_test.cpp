@@ -124,6 +124,7 @@ TEST_F(SummariseObservationsTest, AveragesTheEpochInterval) {
       {"repeated time", {{1800, 0}, {1800, 1}, {1800, 1}, {1800, 4}}, 1, 1.67, 1.67, 1, 4},
       {"backwards step", {{1800, 100}, {1800, 110}, {1800, 80}}, 1, -10, 10, -10, -20},
       {"over the week boundary", {{1800, 604799}, {1801, 0}}, 1, 0, 1, 1, 1},
+      {"back over the week boundary", {{1801, 0}, {1800, 604799}}, 1, 0, -1, -1, -1},
       {"mean of 1.005 and 1", {{1800, 0}, {1800, 1.005}, {1800, 2.005}}, 1, 1.0, 1.005, 1.0, 2.005},
   };
   for (const IntervalCase& test : cases) {
@@ -149,9 +150,10 @@ TEST_F(SummariseObservationsTest, AveragesTheEpochInterval) {
 TEST_F(SummariseObservationsTest, CountsObservationsPerSatelliteAndEpoch) {
   ObservationFixture fixture;
   fixture.AddEpoch(1800, 0,
-                   {WithL1(Record(3), 1, true, false),
+                   {WithL2(WithL1(Record(3), 1, true, false), 3, true, false),
                     WithL2(WithL1(Record(5), 2, false, true), 4, true, true)});
-  // Only L2 codes: the epoch counts three satellites, none of them for the
+  // Only L2 codes: the epoch counts three satellites (the one before counts
+  // two, on either frequency), none of them for the
   // satellite count.
   fixture.AddEpoch(1800, 1,
                    {WithL2(Record(7), 5, true, false), WithL2(Record(8), 3, true, false),
