@@ -153,8 +153,7 @@ TEST_F(SummariseObservationsTest, CountsObservationsPerSatelliteAndEpoch) {
                    {WithL2(WithL1(Record(3), 1, true, false), 3, true, false),
                     WithL2(WithL1(Record(5), 2, false, true), 4, true, true)});
   // Only L2 codes: the epoch counts three satellites (the one before counts
-  // two, on either frequency), none of them for the
-  // satellite count.
+  // two, on either frequency), none of them for the satellite count.
   fixture.AddEpoch(1800, 1,
                    {WithL2(Record(7), 5, true, false), WithL2(Record(8), 3, true, false),
                     WithL2(Record(9), 5, false, false)});
