@@ -253,9 +253,14 @@ void ApplyApproximatePosition(const KTR_BESTPOS& bestpos, KTR_SITE_INFO* site) {
   site->has_approx_position = 0;
   if (bestpos.position_valid != 0) {
     site->has_approx_position = 1;
+    // The record is packed: its doubles are computed in locals, not through
+    // pointers to possibly misaligned fields.
+    double x = 0.0, y = 0.0, z = 0.0;
     GeodeticToEcef(kWgs84SemiMajorAxis, kWgs84InverseFlattening, bestpos.latitude,
-                   bestpos.longitude, bestpos.ellipsoid_height, &site->approx_x, &site->approx_y,
-                   &site->approx_z);
+                   bestpos.longitude, bestpos.ellipsoid_height, &x, &y, &z);
+    site->approx_x = x;
+    site->approx_y = y;
+    site->approx_z = z;
   }
   for (const double coordinate : {site->approx_x, site->approx_y, site->approx_z}) {
     if (!(coordinate < kApproxPositionLimit) || coordinate == 0.0) site->has_approx_position = 0;
