@@ -129,14 +129,14 @@ TEST(ExportsTest, InitAndDestroyStores) {
   std::memset(&eph, 0xFF, sizeof eph);
   InitSVDataKTR(&obs, &eph);
   EXPECT_EQ(obs.epoch_count, 0u);
-  EXPECT_EQ(obs.epochs, nullptr);
+  EXPECT_TRUE(obs.epochs == nullptr);
   EXPECT_EQ(eph.record_total, 0u);
   EXPECT_EQ(eph.prn_count, 0u);
-  EXPECT_EQ(eph.prns, nullptr);
+  EXPECT_TRUE(eph.prns == nullptr);
   DestroySVDataKTR(&obs, &eph);
   DestroySVDataKTR(&obs, &eph);
-  EXPECT_EQ(obs.epochs, nullptr);
-  EXPECT_EQ(eph.prns, nullptr);
+  EXPECT_TRUE(obs.epochs == nullptr);
+  EXPECT_TRUE(eph.prns == nullptr);
 
   // Filled as the library fills them: arrays from the C allocator, an epoch
   // without records keeps a null array.
@@ -153,10 +153,10 @@ TEST(ExportsTest, InitAndDestroyStores) {
   for (int round = 0; round < 2; ++round) {
     DestroySVDataKTR(&obs, &eph);
     EXPECT_EQ(obs.epoch_count, 0u);
-    EXPECT_EQ(obs.epochs, nullptr);
+    EXPECT_TRUE(obs.epochs == nullptr);
     EXPECT_EQ(eph.record_total, 0u);
     EXPECT_EQ(eph.prn_count, 0u);
-    EXPECT_EQ(eph.prns, nullptr);
+    EXPECT_TRUE(eph.prns == nullptr);
   }
   InitSVDataKTR(nullptr, nullptr);
   DestroySVDataKTR(nullptr, nullptr);
