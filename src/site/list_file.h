@@ -1,5 +1,11 @@
 // Antenna and receiver list files: sections, items and the six lookups.
 // Every lookup opens, reads and closes its file; nothing is cached.
+//
+// A list file is outside input. Lines are read 1023 characters at a time and
+// a piece without a terminator (CR, LF, ";", "#", "!") is dropped, so a last
+// line without its line end is lost. A NUL byte ends the text of its line.
+// An item whose key or value is longer than 511 characters lies outside the
+// format and is ignored as if it were a comment.
 #pragma once
 
 #include <cstddef>
