@@ -39,12 +39,12 @@ TEST(IonUtcTest, DecodedAndStored) {
   EXPECT_EQ(record.ionutc_valid, 1);
   EXPECT_EQ(record.utc_week, 0x0803);
   for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(record.alpha[i], in.alpha[i]);
-    EXPECT_EQ(record.beta[i], in.beta[i]);
+    EXPECT_EQ(double{record.alpha[i]}, in.alpha[i]);
+    EXPECT_EQ(double{record.beta[i]}, in.beta[i]);
   }
-  EXPECT_EQ(record.utc_a0, in.utc_a0);
-  EXPECT_EQ(record.utc_a1, in.utc_a1);
-  EXPECT_EQ(record.utc_tot, 503808.0);
+  EXPECT_EQ(double{record.utc_a0}, in.utc_a0);
+  EXPECT_EQ(double{record.utc_a1}, in.utc_a1);
+  EXPECT_EQ(double{record.utc_tot}, 503808.0);
 }
 
 BestPosFields Position(double longitude, float lat_std, float lon_std, float hgt_std) {
@@ -111,7 +111,7 @@ TEST(BestPosTest, SelectionBySigmaAndRange) {
     const KTR_BESTPOS record = OfferAll(c.positions, &sigma);
     EXPECT_EQ(record.position_valid, c.valid ? 1 : 0);
     if (!c.valid) continue;
-    EXPECT_EQ(record.longitude, c.longitude);
+    EXPECT_EQ(double{record.longitude}, c.longitude);
     EXPECT_NEAR(sigma, c.sigma, 1e-6);
   }
 }
@@ -149,9 +149,9 @@ TEST(BestPosTest, HeightAddsUndulationAndOtherDatumWarns) {
   const KTR_BESTPOS record = OfferAll({f}, &sigma);
   EXPECT_EQ(err.Stop(), "zodadoz: Warning: BESTPOS: Datum ID Number is not WGS-84 (62)\n");
   EXPECT_EQ(record.position_valid, 1);
-  EXPECT_EQ(record.latitude, 48.5);
-  EXPECT_EQ(record.longitude, 7.25);
-  EXPECT_EQ(record.ellipsoid_height, 70.0);
+  EXPECT_EQ(double{record.latitude}, 48.5);
+  EXPECT_EQ(double{record.longitude}, 7.25);
+  EXPECT_EQ(double{record.ellipsoid_height}, 70.0);
 }
 
 codec::VersionComponentFields Component(int i) {

@@ -230,8 +230,8 @@ TEST_F(MessageHandlerTest, LastIonUtcWins) {
         Frame(codec::kIonUtc, codec::EncodeIonUtcBody(b))});
   EXPECT_EQ(g_context.counters.ionutc, 2u);
   EXPECT_EQ(g_context.ionutc.ionutc_valid, 1);
-  EXPECT_EQ(g_context.ionutc.utc_a0, 2e-9);
-  EXPECT_EQ(g_context.ionutc.utc_tot, 147456.0);
+  EXPECT_EQ(double{g_context.ionutc.utc_a0}, 2e-9);
+  EXPECT_EQ(double{g_context.ionutc.utc_tot}, 147456.0);
 }
 
 }  // namespace
