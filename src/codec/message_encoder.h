@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "codec/byte_writers.h"
+#include "codec/gps_signal.h"
 
 namespace zodadoz::codec {
 
@@ -84,10 +85,6 @@ inline constexpr std::size_t kRawEphemSubframe2 = 42;
 inline constexpr std::size_t kRawEphemSubframe3 = 72;
 inline constexpr std::size_t kRawEphemBodySize = 102;
 inline constexpr std::size_t kSubframeSize = 30;
-
-// π as the GPS interface document fixes it; angles are divided by it to give
-// the semicircles that are broadcast.
-inline constexpr double kGpsPi = 3.1415926535898;
 
 struct HandOverWord {
   std::uint32_t tow_count = 0;  // 17 bits, in units of 6 s

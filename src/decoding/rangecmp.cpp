@@ -5,16 +5,13 @@
 
 #include "codec/byte_readers.h"
 #include "codec/frame_layout.h"
+#include "codec/gps_signal.h"
 #include "decoding/message_body.h"
 #include "interface/diagnostics.h"
 
 namespace zodadoz {
 
 namespace {
-
-// Carrier cycles per metre of range on L1 and L2.
-constexpr double kL1CyclesPerMetre = 5.255035468569757;
-constexpr double kL2CyclesPerMetre = 4.094832832651982;
 
 // The ADR field rolls over; the receiver's correction works in steps of 2^23
 // cycles.
@@ -39,9 +36,9 @@ std::uint8_t Bit8(std::uint32_t word, int first_bit, int width) {
 // one that brings it nearest to the pseudorange in cycles (they have
 // opposite signs).
 double CorrectedAdr(double raw_cycles, double pseudorange, std::uint8_t frequency) {
-  double cycles_per_metre = kL1CyclesPerMetre;
+  double cycles_per_metre = codec::kL1CyclesPerMetre;
   if (frequency == 1) {
-    cycles_per_metre = kL2CyclesPerMetre;
+    cycles_per_metre = codec::kL2CyclesPerMetre;
   } else if (frequency != 0) {
     LogDiagnostic(kLogPrefix, "Warning: Unknown frequency type (%d) in calculation corrected ADR\n",
                   frequency);

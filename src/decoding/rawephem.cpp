@@ -6,15 +6,13 @@
 
 #include "codec/byte_readers.h"
 #include "codec/frame_layout.h"
+#include "codec/gps_signal.h"
 #include "decoding/message_body.h"
 #include "interface/diagnostics.h"
 
 namespace zodadoz {
 
 namespace {
-
-// π as the GPS interface document fixes it for the semicircle conversion.
-constexpr double kGpsPi = 3.1415926535898;
 
 constexpr std::size_t kSubframeSize = 30;
 constexpr std::size_t kSubframe1 = 12;
@@ -104,7 +102,7 @@ int CheckIode(EphemerisRecord* e) {
   }
   for (double* angle :
        {&e->delta_n, &e->m0, &e->omega0, &e->i0, &e->omega, &e->omega_dot, &e->idot}) {
-    *angle *= kGpsPi;
+    *angle *= codec::kGpsPi;
   }
   return 0;
 }
