@@ -145,13 +145,27 @@ void WritePositionLines(LineBuffer& line, const KTR_SITE_INFO& site, KTR_BESTPOS
   Emit(line);
 }
 
+// RINEX puts nine types on a line; more continue on further lines with the
+// count columns left blank.
+constexpr int kTypesPerLine = 9;
+
 void WriteTypesLine(LineBuffer& line, const WrittenObservationTypes& types, KTR_BESTPOS& bestpos) {
   LineBuffer value;
-  value.Int(types.count, 6);
-  for (int i = 0; i < types.count; ++i) value.Blanks(4).Text(types.types[i].text);
+  int i = 0;
+  do {
+    value.Clear();
+    if (i == 0) {
+      value.Int(types.count, 6);
+    } else {
+      value.Blanks(6);
+    }
+    for (int on_line = 0; on_line < kTypesPerLine && i < types.count; ++on_line, ++i) {
+      value.Blanks(4).Text(types.types[i].text);
+    }
+    line.HeaderLine(value.View(), "# / TYPES OF OBSERV");
+    Emit(line);
+  } while (i < types.count);
   bestpos.written_obs_type_count = static_cast<std::int16_t>(types.count);
-  line.HeaderLine(value.View(), "# / TYPES OF OBSERV");
-  Emit(line);
 }
 
 void WriteSingleValueLine(LineBuffer& line, const LineBuffer& value, std::string_view label) {
@@ -210,18 +224,26 @@ void WriteCountLines(LineBuffer& line, const KTR_SITE_INFO& site, const KTR_OBS_
   WriteSingleValueLine(line, value, "# OF SATELLITES");
 }
 
-// One line per satellite with L1 code observations: its count of each type.
+// One line per satellite with L1 code observations: its count of each type,
+// nine to a line as in the type list.
 void WriteObservationCounts(LineBuffer& line, const WrittenObservationTypes& types,
                             const KTR_OBS_INFO& obs_info) {
   LineBuffer value;
   for (int prn = 1; prn <= 32; ++prn) {
     if (obs_info.l1_code_count[prn] == 0) continue;
-    value.Clear();
-    value.Text("   G").Int(prn, 2);
-    for (int i = 0; i < types.count; ++i) {
-      value.Int(ObservationCount(obs_info, types.types[i].field, prn), 6);
-    }
-    WriteSingleValueLine(line, value, "PRN / # OF OBS");
+    int i = 0;
+    do {
+      value.Clear();
+      if (i == 0) {
+        value.Text("   G").Int(prn, 2);
+      } else {
+        value.Blanks(6);
+      }
+      for (int on_line = 0; on_line < kTypesPerLine && i < types.count; ++on_line, ++i) {
+        value.Int(ObservationCount(obs_info, types.types[i].field, prn), 6);
+      }
+      WriteSingleValueLine(line, value, "PRN / # OF OBS");
+    } while (i < types.count);
   }
 }
 

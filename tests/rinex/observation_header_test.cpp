@@ -266,6 +266,22 @@ TEST_F(ObservationHeaderTest, TypeListAndCounts) {
   }
 }
 
+// More than nine types continue on further lines instead of being cut.
+TEST_F(ObservationHeaderTest, LongTypeListContinues) {
+  SetObservationTypes({1, 3, 2, 6, 7, 1, 3, 2, 6, 5});
+  g_context.site_info.write_doppler = 1;
+  CapturedStream err(CapturedStream::kStderr);
+  WriteObservationHeader();
+  const auto lines = ObsLines();
+  EXPECT_EQ(LinesWithLabel(lines, "# / TYPES OF OBSERV"),
+            (Values{Value("    10    L1    C1    L2    P2    D1    L1    C1    L2    P2"),
+                    Value("          P1")}));
+  const auto counts = LinesWithLabel(lines, "PRN / # OF OBS");
+  ASSERT_EQ(counts.size(), 6u);
+  EXPECT_EQ(counts[0], Value("   G 2   102   122    92    82    72   102   122    92    82"));
+  EXPECT_EQ(counts[1], Value("         122"));
+}
+
 TEST_F(ObservationHeaderTest, FailedAntennaReductionKeepsTheMeasuredHeight) {
   FillSite();
   SetText(g_context.site_info.antenna_measurement, "Unknown method");
