@@ -26,17 +26,64 @@ const KTR_EPH_PRN* FindEntry(const KTR_EPH* store, std::uint8_t prn, std::uint32
   return nullptr;
 }
 
-// Index of the first ephemeris received after the observation (the receive
-// time already includes the six seconds of the three subframes), or the
-// record count when none was.
+// Whether the ephemeris reached the receiver after the observation (its
+// receive time already includes the six seconds of the three subframes).
+bool ReceivedAfter(const KTR_EPH_PRN_REC& rec, std::uint32_t week, double seconds) {
+  return (rec.receive_time - seconds) + WeekDifferenceSeconds(rec.receive_week, week) > 0.0;
+}
+
+// Index of the first ephemeris received after the observation, or the record
+// count when none was.
 std::uint32_t FirstReceivedAfter(const KTR_EPH_PRN& entry, std::uint32_t week, double seconds) {
   for (std::uint32_t j = 0; j < entry.record_count; ++j) {
-    const KTR_EPH_PRN_REC& rec = entry.records[j];
-    const double delta =
-        (rec.receive_time - seconds) + WeekDifferenceSeconds(rec.receive_week, week);
-    if (delta > 0.0) return j;
+    if (ReceivedAfter(entry.records[j], week, seconds)) return j;
   }
   return entry.record_count;
+}
+
+// The same index by bisection, for a list in time order: there "received
+// after the observation" is false up to some record and true from it on.
+std::uint32_t BisectFirstReceivedAfter(const KTR_EPH_PRN& entry, std::uint32_t week,
+                                       double seconds) {
+  std::uint32_t low = 0;
+  std::uint32_t high = entry.record_count;
+  while (low < high) {
+    const std::uint32_t middle = low + (high - low) / 2;
+    if (ReceivedAfter(entry.records[middle], week, seconds)) {
+      high = middle;
+    } else {
+      low = middle + 1;
+    }
+  }
+  return low;
+}
+
+// Beyond this many seconds the rounding of the receive-time test could no
+// longer be bounded; such times are left to the scan.
+constexpr double kBisectableSeconds = 1e7;
+
+bool Bisectable(double seconds) {
+  return seconds >= -kBisectableSeconds && seconds <= kBisectableSeconds;
+}
+
+// Whether, for every observation time, `b` counts as received after the
+// observation whenever `a` does. Within a week that is plain order of the
+// receive times. Across weeks the test adds the weeks apart to the
+// difference of the seconds, so the seconds must stay far enough from a
+// whole week's worth of change for rounding never to matter.
+bool ReceivedInOrder(const KTR_EPH_PRN_REC& a, const KTR_EPH_PRN_REC& b) {
+  if (b.receive_week == a.receive_week) return a.receive_time <= b.receive_time;
+  if (b.receive_week < a.receive_week) return false;
+  if (!Bisectable(a.receive_time) || !Bisectable(b.receive_time)) return false;
+  const double weeks_apart = static_cast<double>(b.receive_week - a.receive_week) * kSecondsPerWeek;
+  return a.receive_time - b.receive_time <= weeks_apart - 1e-6;
+}
+
+bool InTimeOrder(const KTR_EPH_PRN& entry) {
+  for (std::uint32_t j = 1; j < entry.record_count; ++j) {
+    if (!ReceivedInOrder(entry.records[j - 1], entry.records[j])) return false;
+  }
+  return true;
 }
 
 // The ephemeris is valid for half its curve fit interval either side of its
@@ -78,6 +125,42 @@ void WarnNotCovered(std::uint8_t prn, const KTR_EPH_PRN_REC& rec, std::uint32_t 
   }
 }
 
+int WarnNoEntry(std::uint8_t prn) {
+  LogDiagnostic(kLogPrefix, "Warning: could not find PRN(%2d) in KTR_EPH\n", static_cast<int>(prn));
+  return -1;
+}
+
+// The ephemeris in force is the last one received at or before the
+// observation; when all came later, the earliest is the only candidate.
+int ChooseFromEntry(std::uint8_t prn, std::uint32_t week, double seconds, const KTR_EPH_PRN& entry,
+                    bool bisect, std::uint32_t* record_index) {
+  if (entry.record_count == 0) {
+    LogDiagnostic(kLogPrefix, "Warning: could not any NAV in PRN(%2d) in KTR_EPH\n",
+                  static_cast<int>(prn));
+    return -1;
+  }
+  const std::uint32_t stop = bisect ? BisectFirstReceivedAfter(entry, week, seconds)
+                                    : FirstReceivedAfter(entry, week, seconds);
+  const std::uint32_t candidate = stop == 0 ? 0 : stop - 1;
+  const KTR_EPH_PRN_REC& rec = entry.records[candidate];
+  if (!Covers(rec, week, seconds)) {
+    WarnNotCovered(prn, rec, week, seconds, stop, entry.record_count);
+    return -2;
+  }
+  *record_index = candidate;
+  return 0;
+}
+
+void SetHealth(const KTR_EPH_PRN_REC* eph, KTR_OBS_EPOCH_REC* record) {
+  if (eph == nullptr) {
+    record->health = 0;
+    record->anti_spoofing = 0;
+    return;
+  }
+  record->health = (eph->sv_health & 0x20) != 0 ? 2 : 1;
+  record->anti_spoofing = eph->anti_spoof_flag != 0 ? 1 : 2;
+}
+
 }  // namespace
 
 int FindBestEphemeris(std::uint8_t prn, std::uint32_t week, double seconds,
@@ -86,44 +169,59 @@ int FindBestEphemeris(std::uint8_t prn, std::uint32_t week, double seconds,
   *entry_index = 0;
   *record_index = 0;
   const KTR_EPH_PRN* entry = FindEntry(eph_store, prn, entry_index);
-  if (entry == nullptr) {
-    LogDiagnostic(kLogPrefix, "Warning: could not find PRN(%2d) in KTR_EPH\n",
-                  static_cast<int>(prn));
-    return -1;
+  if (entry == nullptr) return WarnNoEntry(prn);
+  return ChooseFromEntry(prn, week, seconds, *entry, false, record_index);
+}
+
+int FindBestEphemeris(std::uint8_t prn, std::uint32_t week, double seconds,
+                      std::uint32_t* entry_index, std::uint32_t* record_index,
+                      const KTR_EPH* eph_store, const EphemerisLookup& lookup) {
+  *entry_index = 0;
+  *record_index = 0;
+  const std::uint32_t found = lookup.entry_of_prn[prn];
+  if (found == EphemerisLookup::kNoEntry) return WarnNoEntry(prn);
+  *entry_index = found;
+  const bool bisect = lookup.time_ordered[prn] && Bisectable(seconds);
+  return ChooseFromEntry(prn, week, seconds, eph_store->prns[found], bisect, record_index);
+}
+
+void BuildEphemerisLookup(const KTR_EPH* eph_store, EphemerisLookup* lookup) {
+  for (std::uint32_t& entry : lookup->entry_of_prn) entry = EphemerisLookup::kNoEntry;
+  for (bool& ordered : lookup->time_ordered) ordered = false;
+  // Backwards, so that the first entry of a PRN wins as in the scan.
+  for (std::uint32_t i = eph_store->prn_count; i-- > 0;) {
+    const std::uint32_t prn = eph_store->prns[i].prn;
+    if (prn < 256) lookup->entry_of_prn[prn] = i;
   }
-  if (entry->record_count == 0) {
-    LogDiagnostic(kLogPrefix, "Warning: could not any NAV in PRN(%2d) in KTR_EPH\n",
-                  static_cast<int>(prn));
-    return -1;
+  for (int prn = 0; prn < 256; ++prn) {
+    const std::uint32_t entry = lookup->entry_of_prn[prn];
+    if (entry != EphemerisLookup::kNoEntry) {
+      lookup->time_ordered[prn] = InTimeOrder(eph_store->prns[entry]);
+    }
   }
-  // The ephemeris in force is the last one received at or before the
-  // observation; when all came later, the earliest is the only candidate.
-  const std::uint32_t stop = FirstReceivedAfter(*entry, week, seconds);
-  const std::uint32_t candidate = stop == 0 ? 0 : stop - 1;
-  const KTR_EPH_PRN_REC& rec = entry->records[candidate];
-  if (!Covers(rec, week, seconds)) {
-    WarnNotCovered(prn, rec, week, seconds, stop, entry->record_count);
-    return -2;
-  }
-  *record_index = candidate;
-  return 0;
 }
 
 int AssignEphemeris(KTR_OBS* obs_store, std::uint32_t epoch_index, std::uint32_t record_index,
                     const KTR_EPH* eph_store) {
   const KTR_OBS_EPOCH& epoch = obs_store->epochs[epoch_index];
-  KTR_OBS_EPOCH_REC& record = epoch.records[record_index];
+  KTR_OBS_EPOCH_REC* record = &epoch.records[record_index];
   std::uint32_t entry = 0;
   std::uint32_t chosen = 0;
-  if (FindBestEphemeris(record.prn, epoch.gps_week, epoch.gps_seconds, &entry, &chosen,
-                        eph_store) != 0) {
-    record.health = 0;
-    record.anti_spoofing = 0;
-    return 0;
-  }
-  const KTR_EPH_PRN_REC& eph = eph_store->prns[entry].records[chosen];
-  record.health = (eph.sv_health & 0x20) != 0 ? 2 : 1;
-  record.anti_spoofing = eph.anti_spoof_flag != 0 ? 1 : 2;
+  const bool found = FindBestEphemeris(record->prn, epoch.gps_week, epoch.gps_seconds, &entry,
+                                       &chosen, eph_store) == 0;
+  SetHealth(found ? &eph_store->prns[entry].records[chosen] : nullptr, record);
+  return 0;
+}
+
+int AssignEphemeris(KTR_OBS* obs_store, std::uint32_t epoch_index, std::uint32_t record_index,
+                    const KTR_EPH* eph_store, const EphemerisLookup& lookup) {
+  const KTR_OBS_EPOCH& epoch = obs_store->epochs[epoch_index];
+  KTR_OBS_EPOCH_REC* record = &epoch.records[record_index];
+  std::uint32_t entry = 0;
+  std::uint32_t chosen = 0;
+  const bool found = FindBestEphemeris(record->prn, epoch.gps_week, epoch.gps_seconds, &entry,
+                                       &chosen, eph_store, lookup) == 0;
+  SetHealth(found ? &eph_store->prns[entry].records[chosen] : nullptr, record);
   return 0;
 }
 

@@ -17,6 +17,26 @@ int FindBestEphemeris(std::uint8_t prn, std::uint32_t week, double seconds,
 int AssignEphemeris(KTR_OBS* obs_store, std::uint32_t epoch_index, std::uint32_t record_index,
                     const KTR_EPH* eph_store);
 
+// A pass over the whole observation store asks for one ephemeris per record.
+// This lookup, built once for the pass from the unchanging ephemeris store,
+// finds a PRN's entry at once and lets the search bisect a list whose
+// ephemerides arrived in time order, so the pass stays linear however many
+// ephemerides a long file brings. The choice is always that of the scan.
+struct EphemerisLookup {
+  static constexpr std::uint32_t kNoEntry = 0xFFFFFFFF;
+  std::uint32_t entry_of_prn[256];  // first entry of each PRN
+  bool time_ordered[256];           // that entry's list may be bisected
+};
+
+void BuildEphemerisLookup(const KTR_EPH* eph_store, EphemerisLookup* lookup);
+
+// As above, through a lookup built from the same store.
+int FindBestEphemeris(std::uint8_t prn, std::uint32_t week, double seconds,
+                      std::uint32_t* entry_index, std::uint32_t* record_index,
+                      const KTR_EPH* eph_store, const EphemerisLookup& lookup);
+int AssignEphemeris(KTR_OBS* obs_store, std::uint32_t epoch_index, std::uint32_t record_index,
+                    const KTR_EPH* eph_store, const EphemerisLookup& lookup);
+
 // Curve fit interval in hours (fit interval flag and IODC).
 double FitIntervalHours(std::uint8_t fit_flag, std::int16_t iodc);
 

@@ -147,6 +147,22 @@ int CountSetBits(std::uint64_t bits) {
   return count;
 }
 
+// Clears one record for each PRN in `prns` (bit p for PRN p), already in
+// ascending PRN order, and notes where each PRN's record lies. Returns the
+// number of records.
+std::uint32_t LayOutRecords(std::uint64_t prns, KTR_OBS_EPOCH_REC* records,
+                            int (&record_of_prn)[kMaxGpsPrn + 1]) {
+  std::uint32_t count = 0;
+  for (std::uint8_t prn = 1; prn <= kMaxGpsPrn; ++prn) {
+    if ((prns >> prn & 1) == 0) continue;
+    record_of_prn[prn] = static_cast<int>(count);
+    std::memset(&records[count], 0, sizeof records[count]);
+    records[count].prn = prn;
+    ++count;
+  }
+  return count;
+}
+
 // Loss of lock against the satellite's record in the epoch before: a lock
 // time that has not grown, or a phase that has just become resolved, means
 // the carrier was lost in between. A satellite new to the tracking set has
@@ -211,6 +227,7 @@ int AddObservationSet(KTR_OBS* store, const ObservationSet& set, std::uint32_t g
     if (first_usable == entry_count) first_usable = i;
   }
 
+  int record_of_prn[kMaxGpsPrn + 1];
   if (prns_seen != 0) {
     // One satellite never holds more than one record, so the epoch's records
     // are allocated once, for exactly its satellites: an epoch never needs
@@ -226,20 +243,12 @@ int AddObservationSet(KTR_OBS* store, const ObservationSet& set, std::uint32_t g
       return -1;
     }
     epoch->records = static_cast<KTR_OBS_EPOCH_REC*>(block);
+    epoch->record_count = LayOutRecords(prns_seen, epoch->records, record_of_prn);
   }
 
-  int record_of_prn[kMaxGpsPrn + 1];
-  for (int& index : record_of_prn) index = -1;
   for (std::uint32_t i = first_usable; i < entry_count; ++i) {
     if (!uses[i].usable) continue;
-    const std::uint8_t prn = set.prn[i];
-    if (record_of_prn[prn] < 0) {
-      record_of_prn[prn] = static_cast<int>(epoch->record_count);
-      KTR_OBS_EPOCH_REC* fresh = &epoch->records[epoch->record_count++];
-      std::memset(fresh, 0, sizeof *fresh);
-      fresh->prn = prn;
-    }
-    KTR_OBS_EPOCH_REC* record = &epoch->records[record_of_prn[prn]];
+    KTR_OBS_EPOCH_REC* record = &epoch->records[record_of_prn[set.prn[i]]];
     if (uses[i].is_l2) {
       StoreL2(set, i, uses[i], record);
     } else {
@@ -258,6 +267,7 @@ void SortEpochRecords(KTR_OBS* store, std::uint32_t epoch_index) {
   // A stable insertion sort: the same order as a bubble sort that swaps only
   // strictly greater neighbours, and quick on the few records of an epoch.
   for (std::uint32_t i = 1; i < epoch.record_count; ++i) {
+    if (epoch.records[i - 1].prn <= epoch.records[i].prn) continue;  // already in place
     const KTR_OBS_EPOCH_REC moving = epoch.records[i];
     std::uint32_t j = i;
     for (; j > 0 && epoch.records[j - 1].prn > moving.prn; --j) {

@@ -149,6 +149,8 @@ int SummariseObservations(KTR_OBS* obs_store, const KTR_EPH* eph_store) {
   info->time_span = (info->last_week - info->first_week) * kSecondsPerWeek +
                     (info->last_seconds - info->first_seconds);
 
+  EphemerisLookup lookup;
+  BuildEphemerisLookup(eph_store, &lookup);
   for (std::uint32_t i = 0; i < obs_store->epoch_count; ++i) {
     ++info->epoch_total;
     KTR_OBS_EPOCH& epoch = obs_store->epochs[i];
@@ -159,7 +161,7 @@ int SummariseObservations(KTR_OBS* obs_store, const KTR_EPH* eph_store) {
       const KTR_OBS_EPOCH_REC& rec = epoch.records[r];
       SummariseL1(info, rec, &counts);
       SummariseL2(info, rec, &counts);
-      AssignEphemeris(obs_store, i, r, eph_store);
+      AssignEphemeris(obs_store, i, r, eph_store, lookup);
       if (rec.prn <= kMaxTablePrn) info->health_seen[rec.prn] |= rec.health;
     }
     UpdateSatelliteRange(info, i, counts);

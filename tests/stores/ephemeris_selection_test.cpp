@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,20 @@ EphemerisFixture SelectionStore() {
   long_fit.fit_flag = 1;
   long_fit.iodc = 240;  // 8 hours
   fixture.Add(21, {long_fit});
+  // Lists that the lookup must not bisect: receive times, then weeks, out of
+  // order.
+  fixture.Add(25, {Ephemeris(kWeek, 20000, kWeek, 21600), Ephemeris(kWeek, 7200, kWeek, 14400),
+                   Ephemeris(kWeek, 30000, kWeek, 36000)});
+  fixture.Add(27,
+              {Ephemeris(kWeek + 1, 100, kWeek + 1, 3600), Ephemeris(kWeek, 500000, kWeek, 504000),
+               Ephemeris(kWeek + 1, 200000, kWeek + 1, 204000)});
+  // A receive time beyond the end of its week (a corrupt message header).
+  fixture.Add(
+      28, {Ephemeris(kWeek, 800000, kWeek, 803600), Ephemeris(kWeek + 1, 100000, kWeek + 1, 150000),
+           Ephemeris(kWeek + 1, 300000, kWeek + 1, 303600)});
+  // A list that it may bisect across a week boundary.
+  fixture.Add(
+      26, {Ephemeris(kWeek, 597600, kWeek, 601200), Ephemeris(kWeek + 1, 1200, kWeek + 1, 7200)});
   return fixture;
 }
 
@@ -105,22 +120,98 @@ TEST(FindBestEphemeris, PicksTheLastEphemerisReceivedAndChecksItsFit) {
       {21, kWeek, 57601, -2, 3, 0,
        "zodadoz: Warning: could not find the best NAV (PRN=21) in KTR_EPH: NAV is older than OBS "
        "(Tot:1800 43200, OBS:1800 57601, 1/1)\n"},
+      // Arrival order rules, even when the receive times are not in order.
+      {25, kWeek, 10000, -2, 4, 0,
+       "zodadoz: Warning: could not find the best NAV (PRN=25) in KTR_EPH: NAV is newer than OBS "
+       "(Tot:1800 21600, OBS:1800 10000, 1/3)\n"},
+      {27, kWeek, 501000, -2, 5, 0,
+       "zodadoz: Warning: could not find the best NAV (PRN=27) in KTR_EPH: NAV is newer than OBS "
+       "(Tot:1801 3600, OBS:1800 501000, 1/3)\n"},
+      {28, kWeek + 1, 150000, -2, 6, 0,
+       "zodadoz: Warning: could not find the best NAV (PRN=28) in KTR_EPH: NAV is newer than OBS "
+       "(Tot:1800 803600, OBS:1801 150000, 1/3)\n"},
+      {26, kWeek + 1, 500, 0, 7, 0, ""},
+      {26, kWeek + 1, 2000, 0, 7, 1, ""},
       {5, kWeek, 0, -1, 0, 0, "zodadoz: Warning: could not find PRN( 5) in KTR_EPH\n"},
       {7, kWeek, 0, -1, 0, 0, "zodadoz: Warning: could not any NAV in PRN( 7) in KTR_EPH\n"},
   };
   EphemerisFixture fixture = SelectionStore();
   const KTR_EPH* store = fixture.store();
-  for (const SelectionCase& test : cases) {
-    SCOPED_TRACE(::testing::Message()
-                 << "PRN " << int(test.prn) << " at " << test.week << " " << test.seconds);
-    std::uint32_t entry = 99;
-    std::uint32_t record = 99;
+  EphemerisLookup lookup;
+  BuildEphemerisLookup(store, &lookup);
+  // The plain scan and the search through the lookup give the same answer.
+  for (bool through_lookup : {false, true}) {
+    for (const SelectionCase& test : cases) {
+      SCOPED_TRACE(::testing::Message()
+                   << (through_lookup ? "lookup" : "scan") << ": PRN " << int(test.prn) << " at "
+                   << test.week << " " << test.seconds);
+      std::uint32_t entry = 99;
+      std::uint32_t record = 99;
+      CapturedStream err(CapturedStream::kStderr);
+      const int result =
+          through_lookup
+              ? FindBestEphemeris(test.prn, test.week, test.seconds, &entry, &record, store, lookup)
+              : FindBestEphemeris(test.prn, test.week, test.seconds, &entry, &record, store);
+      EXPECT_EQ(result, test.result);
+      EXPECT_EQ(err.Stop(), test.message);
+      EXPECT_EQ(entry, test.entry);
+      EXPECT_EQ(record, test.record);
+    }
+  }
+}
+
+// Lists in and out of time order, over week boundaries, with observation
+// times around every receive time: the lookup must choose as the scan does.
+TEST(FindBestEphemeris, LookupAgreesWithTheScanOnRandomLists) {
+  std::mt19937 random(20240607);
+  std::uniform_int_distribution<int> weeks(0, 2);
+  std::uniform_int_distribution<int> seconds(0, 604799);
+  std::uniform_int_distribution<int> lengths(1, 12);
+  std::uniform_int_distribution<int> nudge(-3, 3);
+  for (int round = 0; round < 200; ++round) {
+    const bool ordered = round % 2 == 0;
+    std::vector<KTR_EPH_PRN_REC> records;
+    std::uint32_t week = kWeek;
+    double time = seconds(random);
+    for (int j = lengths(random); j > 0; --j) {
+      if (ordered) {
+        time += 3600 * (1 + round % 40);
+        while (time >= 604806) {
+          time -= 604800;
+          ++week;
+        }
+      } else {
+        week = kWeek + weeks(random);
+        time = seconds(random) + 6;
+      }
+      records.push_back(Ephemeris(week, time, week, static_cast<std::uint32_t>(time) + 7200));
+    }
+    EphemerisFixture fixture;
+    fixture.Add(9, records);
+    const KTR_EPH* store = fixture.store();
+    EphemerisLookup lookup;
+    BuildEphemerisLookup(store, &lookup);
     CapturedStream err(CapturedStream::kStderr);
-    EXPECT_EQ(FindBestEphemeris(test.prn, test.week, test.seconds, &entry, &record, store),
-              test.result);
-    EXPECT_EQ(err.Stop(), test.message);
-    EXPECT_EQ(entry, test.entry);
-    EXPECT_EQ(record, test.record);
+    for (const KTR_EPH_PRN_REC& rec : records) {
+      for (int k = 0; k < 4; ++k) {
+        const std::uint32_t obs_week = rec.receive_week + (k == 3 ? 1 : 0);
+        const double obs_seconds = rec.receive_time + nudge(random) * (k == 0 ? 0.0 : 1.0);
+        std::uint32_t scan_entry = 0, scan_record = 0, entry = 0, record = 0;
+        const int scan =
+            FindBestEphemeris(9, obs_week, obs_seconds, &scan_entry, &scan_record, store);
+        const int looked_up =
+            FindBestEphemeris(9, obs_week, obs_seconds, &entry, &record, store, lookup);
+        ASSERT_EQ(looked_up, scan) << round;
+        ASSERT_EQ(record, scan_record) << round;
+      }
+    }
+    const std::string scan_and_lookup = err.Stop();
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; at < scan_and_lookup.size(); at = end + 1) {
+      end = scan_and_lookup.find('\n', at);
+      lines.push_back(scan_and_lookup.substr(at, end - at));
+    }
+    for (std::size_t i = 0; i + 1 < lines.size(); i += 2) ASSERT_EQ(lines[i], lines[i + 1]);
   }
 }
 

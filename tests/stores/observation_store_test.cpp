@@ -163,6 +163,25 @@ TEST(AddObservationSet, MergesChannelsPerSatelliteAndSortsByPrn) {
   EXPECT_EQ(twice.l1_phase_ok, 0);
 }
 
+TEST(SortEpochRecords, OrdersOneEpochByPrn) {
+  KTR_OBS_EPOCH_REC records[4] = {};
+  const std::uint8_t prns[] = {9, 2, 30, 1};
+  for (int i = 0; i < 4; ++i) {
+    records[i].prn = prns[i];
+    records[i].l1_lock_time = prns[i];  // the whole record moves
+  }
+  KTR_OBS_EPOCH epochs[2] = {};
+  epochs[1].record_count = 4;
+  epochs[1].records = records;
+  KTR_OBS obs{2, epochs};
+  SortEpochRecords(&obs, 1);
+  const std::uint8_t sorted[] = {1, 2, 9, 30};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(records[i].prn, sorted[i]);
+    EXPECT_EQ(records[i].l1_lock_time, sorted[i]);
+  }
+}
+
 TEST(AddObservationSet, EveryMessageOpensItsOwnEpoch) {
   ObsStore obs;
   Channel glonass = L1(5);
