@@ -84,8 +84,8 @@ int DecodeVersion(const std::uint8_t* frame, VersionInfo* m) {
   CopyMessageBody(frame, body, sizeof body);
   std::uint32_t count = ReadU32(body);
   if (count > kMaxVersionComponents) {
-    LogDiagnostic(kLogPrefix, "Warning: number of components (%d) is bigger than %d\n",
-                  static_cast<int>(count), kMaxVersionComponents);
+    LogDiagnostic(kLogPrefix, "Warning: number of components (%u) is bigger than %d\n",
+                  static_cast<unsigned>(count), kMaxVersionComponents);
     count = kMaxVersionComponents;
   }
   m->component_count = count;
@@ -114,8 +114,8 @@ int DecodeGroupDef(const std::uint8_t* frame, GroupDefinition* m) {
 
   std::uint32_t count = ReadU32(body + 164);
   if (count > kMaxLogSpecs) {
-    LogDiagnostic(kLogPrefix, "Warning: number of log specifications (%d) is bigger than %d\n",
-                  static_cast<int>(count), kMaxLogSpecs);
+    LogDiagnostic(kLogPrefix, "Warning: number of log specifications (%u) is bigger than %d\n",
+                  static_cast<unsigned>(count), kMaxLogSpecs);
     count = kMaxLogSpecs;
   }
   m->log_spec_count = count;

@@ -101,8 +101,8 @@ int DecodeRangeCmp(const std::uint8_t* frame, ObservationSet* set) {
 
   const std::uint32_t count = codec::ReadU32(body);
   if (count > codec::kMaxObservations) {
-    LogDiagnostic(kLogPrefix, "Warning: Number of OBS in RANGECMP (%d) is bigger than %d\n",
-                  static_cast<int>(count), static_cast<int>(codec::kMaxObservations));
+    LogDiagnostic(kLogPrefix, "Warning: Number of OBS in RANGECMP (%u) is bigger than %d\n",
+                  static_cast<unsigned>(count), static_cast<int>(codec::kMaxObservations));
     return -1;
   }
   set->obs_count = count;
@@ -117,8 +117,8 @@ int DecodeRange(const std::uint8_t* frame) {
   CopyMessageBody(frame, body, sizeof body);
   const std::uint32_t count = codec::ReadU32(body);
   if (count > codec::kMaxObservations) {
-    LogDiagnostic(kLogPrefix, "Warning: Number of OBS in RANGE (%d) is bigger than %d\n",
-                  static_cast<int>(count), static_cast<int>(codec::kMaxObservations));
+    LogDiagnostic(kLogPrefix, "Warning: Number of OBS in RANGE (%u) is bigger than %d\n",
+                  static_cast<unsigned>(count), static_cast<int>(codec::kMaxObservations));
     return -1;
   }
   return 0;

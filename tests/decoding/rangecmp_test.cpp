@@ -228,6 +228,16 @@ TEST(RangeCmpTest, RangeChecksOnlyItsCount) {
   EXPECT_EQ(err.Stop(), "zodadoz: Warning: Number of OBS in RANGE (34) is bigger than 33\n");
 }
 
+// The count is an unsigned field: a huge claim prints its unsigned value.
+TEST(RangeCmpTest, HugeCountsPrintUnsigned) {
+  StderrCapture err;
+  EXPECT_EQ(
+      DecodeRange(MakeFrameBuffer(codec::kRange, codec::EncodeRangeBody(0xFFFFFFFFu, 0)).data()),
+      -1);
+  EXPECT_EQ(err.Stop(),
+            "zodadoz: Warning: Number of OBS in RANGE (4294967295) is bigger than 33\n");
+}
+
 // A count larger than the body: the missing record reads as zeros, not as
 // the CRC that follows the body in the frame buffer.
 TEST(RangeCmpTest, RecordsPastTheBodyReadAsZero) {
