@@ -1,0 +1,59 @@
+#include "fuzz_support.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "codec/byte_readers.h"
+#include "codec/crc32.h"
+#include "codec/frame_layout.h"
+
+namespace zodadoz::fuzz {
+
+namespace {
+
+void StoreU32(std::uint8_t* at, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+}  // namespace
+
+std::string ScratchPath(const char* name) {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string path = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+  return path + "/zodadoz-fuzz-" + std::to_string(static_cast<long>(getpid())) + "-" + name;
+}
+
+bool WriteScratchFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
+  return std::fclose(file) == 0 && written;
+}
+
+std::vector<std::uint8_t> SealFrames(const std::uint8_t* data, std::size_t size) {
+  std::vector<std::uint8_t> bytes(data, data + size);
+  if (size == 0 || (bytes[0] & 1) != 0) return bytes;
+  std::size_t at = codec::kLeadingBlockSize;
+  while (at + codec::kHeaderLength <= size) {
+    const std::uint8_t* frame = bytes.data() + at;
+    const bool framed = frame[0] == codec::kSync1 && frame[1] == codec::kSync2 &&
+                        frame[2] == codec::kSync3 && frame[3] == codec::kHeaderLength;
+    if (!framed) {
+      ++at;
+      continue;
+    }
+    const std::size_t body = codec::ReadU16(frame + codec::kOffsetMessageLength);
+    const std::size_t covered = codec::kHeaderLength + body;
+    if (body > codec::kMaxMessageLength || at + covered + codec::kCrcLength > size) {
+      ++at;
+      continue;
+    }
+    StoreU32(bytes.data() + at + covered, codec::BlockCrc32(covered, frame));
+    at += covered + codec::kCrcLength;
+  }
+  return bytes;
+}
+
+}  // namespace zodadoz::fuzz

@@ -1,0 +1,26 @@
+// What the fuzz targets share: per-process scratch paths and the step that
+// lets mutated frames reach the decoders.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zodadoz::fuzz {
+
+// A path under the temporary directory, unique to this process.
+std::string ScratchPath(const char* name);
+
+// Writes the bytes to `path` (replacing it); false when that failed.
+bool WriteScratchFile(const std::string& path, const std::uint8_t* data, std::size_t size);
+
+// A mutated frame almost never carries a matching CRC, so nearly every input
+// would stop at the synchroniser. Unless the lowest bit of the first byte
+// (inside the leading block, which the library keeps as text) is set, every
+// complete frame after the leading block gets its CRC recomputed, as the
+// receiver would have written it; the set bit keeps the CRCs as they came,
+// so the refusal paths stay reachable too.
+std::vector<std::uint8_t> SealFrames(const std::uint8_t* data, std::size_t size);
+
+}  // namespace zodadoz::fuzz
