@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -50,10 +49,9 @@ TEST_F(NavigationFileTest, HeaderWithIonosphereUtcAndLeapSeconds) {
   const auto lines = NavLines();
   ASSERT_EQ(lines.size(), 8u);
   EXPECT_EQ(lines[0], Labelled("     2.10           NAVIGATION DATA", "RINEX VERSION / TYPE"));
-  EXPECT_TRUE(std::regex_match(
-      lines[1],
-      std::regex("ZODADOZ V1\\.0 {28}\\d{8} \\d\\d:\\d\\d:\\d\\dUTCPGM / RUN BY / DATE ")))
-      << lines[1];
+  EXPECT_EQ(lines[1].substr(0, 40), "ZODADOZ V1.0" + std::string(28, ' '));
+  EXPECT_TRUE(IsUtcStamp(lines[1].substr(40, 20))) << lines[1];
+  EXPECT_EQ(lines[1].substr(60), "PGM / RUN BY / DATE ");
   EXPECT_EQ(lines[2], Labelled("", "COMMENT"));
   EXPECT_EQ(lines[3], Labelled("    1.1176D-08 -1.4901D-08 -5.9605D-08  1.1921D-07", "ION ALPHA"));
   EXPECT_EQ(lines[4], Labelled("    9.0112D+04 -6.5536D+04 -1.3107D+05  3.9322D+05", "ION BETA"));

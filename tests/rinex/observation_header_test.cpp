@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <regex>
 #include <string>
 
 #include "interface/library_context.h"
@@ -145,10 +144,9 @@ TEST_F(ObservationHeaderTest, EveryLineInOrder) {
     if (i == 1) continue;
     EXPECT_EQ(lines[i], expected[i]) << "line " << i + 1;
   }
-  EXPECT_TRUE(std::regex_match(lines[1], std::regex("ZODADOZ V1\\.0        ABCDEFGHIJKLMNOPQRST"
-                                                    "\\d{8} \\d\\d:\\d\\d:\\d\\dUTC"
-                                                    "PGM / RUN BY / DATE ")))
-      << lines[1];
+  EXPECT_EQ(lines[1].substr(0, 40), "ZODADOZ V1.0        ABCDEFGHIJKLMNOPQRST");
+  EXPECT_TRUE(IsUtcStamp(lines[1].substr(40, 20))) << lines[1];
+  EXPECT_EQ(lines[1].substr(60), "PGM / RUN BY / DATE ");
   EXPECT_EQ(g_context.bestpos.written_obs_type_count, 5);
   EXPECT_DOUBLE_EQ(g_context.bestpos.antenna_delta_h, 0.35);
 }

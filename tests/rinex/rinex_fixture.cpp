@@ -41,6 +41,16 @@ void RinexTest::SetObservationTypes(std::initializer_list<std::uint8_t> codes) {
   for (std::uint8_t code : codes) bestpos.obs_types[bestpos.obs_type_count++] = code;
 }
 
+bool IsUtcStamp(const std::string& text) {
+  const std::string pattern = "dddddddd dd:dd:ddUTC";
+  if (text.size() != pattern.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool digit = text[i] >= '0' && text[i] <= '9';
+    if (pattern[i] == 'd' ? !digit : text[i] != pattern[i]) return false;
+  }
+  return true;
+}
+
 KTR_OBS_EPOCH_REC FullRecord(std::uint8_t prn) {
   KTR_OBS_EPOCH_REC rec{};
   rec.prn = prn;

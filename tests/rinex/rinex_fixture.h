@@ -33,6 +33,9 @@ class RinexTest : public ::testing::Test {
   TempDir dir_;
 };
 
+// "yyyymmdd hh:mm:ssUTC", the date stamp of "PGM / RUN BY / DATE".
+bool IsUtcStamp(const std::string& text);
+
 // A record with every observation present and no flag set.
 KTR_OBS_EPOCH_REC FullRecord(std::uint8_t prn);
 
