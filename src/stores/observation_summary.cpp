@@ -75,11 +75,12 @@ void SummariseL1(KTR_OBS_INFO* info, const KTR_OBS_EPOCH_REC& rec, EpochCounts* 
     info->has_l1_phase = 1;
     info->has_l1_doppler = 1;
     info->has_l1_cn0 = 1;
-    if (rec.l1_phase_ok) {
-      Count(info->l1_phase_count, p);
-      Count(info->l1_doppler_count, p);
-    }
+    if (rec.l1_phase_ok) Count(info->l1_phase_count, p);
   }
+  // The store keeps an L1 Doppler with every L1 code, and the observation
+  // file writes D1 wherever it is kept: count it the same way, so the header's
+  // "PRN / # OF OBS" agrees with the body.
+  if (rec.has_l1_doppler) Count(info->l1_doppler_count, p);
 }
 
 void SummariseL2(KTR_OBS_INFO* info, const KTR_OBS_EPOCH_REC& rec, EpochCounts* counts) {

@@ -55,6 +55,7 @@ KTR_OBS_EPOCH_REC Record(std::uint8_t prn) {
 
 KTR_OBS_EPOCH_REC WithL1(KTR_OBS_EPOCH_REC rec, std::uint8_t kind, bool phase_ok, bool slip) {
   rec.has_l1_code = 1;
+  rec.has_l1_doppler = 1;
   rec.l1_code_kind = kind;
   rec.has_l1_phase = 1;
   rec.l1_phase_ok = phase_ok;
@@ -160,6 +161,7 @@ TEST_F(SummariseObservationsTest, CountsObservationsPerSatelliteAndEpoch) {
   fixture.AddEpoch(1800, 2);  // no records at all
   KTR_OBS_EPOCH_REC code_only = Record(3);
   code_only.has_l1_code = 1;
+  code_only.has_l1_doppler = 1;
   code_only.l1_code_kind = 1;
   fixture.AddEpoch(1800, 3, {code_only});
   ASSERT_EQ(Summarise(fixture.store()), 0);
@@ -171,7 +173,9 @@ TEST_F(SummariseObservationsTest, CountsObservationsPerSatelliteAndEpoch) {
   EXPECT_EQ(s.epoch_total, 4);
   EXPECT_EQ(s.l1_code_count[3], 2);
   EXPECT_EQ(s.l1_phase_count[3], 1);
-  EXPECT_EQ(s.l1_doppler_count[3], 1);
+  // D1 is kept with every L1 code, resolved phase or not (the body writes it).
+  EXPECT_EQ(s.l1_doppler_count[3], 2);
+  EXPECT_EQ(s.l1_doppler_count[5], 1);
   EXPECT_EQ(s.l1_code_count[5], 1);
   EXPECT_EQ(s.l1_phase_count[5], 0);
   EXPECT_EQ(s.l1_slip_count[5], 1);
