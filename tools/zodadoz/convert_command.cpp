@@ -1,0 +1,193 @@
+#include "convert_command.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "command_line.h"
+#include "data_paths.h"
+#include "decode_session.h"
+#include "filtered_copy.h"
+#include "host_choices.h"
+#include "input_files.h"
+#include "parallel_jobs.h"
+#include "progress.h"
+
+namespace zodadoz::cli {
+
+namespace {
+
+// What a file looked like before a writer ran, to tell whether it wrote it:
+// the library reports a file it could not create only as a message.
+struct FileStamp {
+  bool exists = false;
+  std::int64_t modified_ns = 0;
+  ino_t inode = 0;
+
+  static FileStamp Of(const std::string& path) {
+    struct stat info;
+    FileStamp stamp;
+    if (stat(path.c_str(), &info) == 0) {
+      stamp.exists = true;
+      stamp.modified_ns =
+          static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+      stamp.inode = info.st_ino;
+    }
+    return stamp;
+  }
+
+  bool WrittenSince(const FileStamp& before) const {
+    return exists && (!before.exists || modified_ns != before.modified_ns || inode != before.inode);
+  }
+};
+
+// With --quiet the library's notices of created files go nowhere; its
+// warnings and errors still reach standard error.
+class QuietStdout {
+ public:
+  explicit QuietStdout(bool quiet) {
+    if (!quiet) return;
+    std::fflush(stdout);
+    saved_ = dup(STDOUT_FILENO);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ < 0 || null < 0) return;
+    dup2(null, STDOUT_FILENO);
+    close(null);
+  }
+  ~QuietStdout() {
+    if (saved_ < 0) return;
+    std::fflush(stdout);
+    dup2(saved_, STDOUT_FILENO);
+    close(saved_);
+  }
+  QuietStdout(const QuietStdout&) = delete;
+  QuietStdout& operator=(const QuietStdout&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+struct ConvertPlan {
+  const ConvertOptions* options = nullptr;
+  std::string output_prefix;  // the folder with its trailing separator
+  LibraryFiles lists;
+  std::size_t file_count = 0;
+  bool show_progress = false;
+};
+
+void Error(const std::string& raw_file, const std::string& what) {
+  std::fprintf(stderr, "zodadoz: error: %s: %s\n", raw_file.c_str(), what.c_str());
+}
+
+std::string WhereMessagesAre(const LibraryFiles& files) {
+  return files.log_file ? "see " + *files.log_file : "see the messages above";
+}
+
+// Runs one writer and checks that it produced `outputs`.
+bool RunWriter(DecodeSession* session, bool (DecodeSession::*writer)(),
+               const std::vector<std::string>& outputs, const std::string& raw_file,
+               const LibraryFiles& files, const char* what) {
+  std::vector<FileStamp> before;
+  for (const std::string& path : outputs) before.push_back(FileStamp::Of(path));
+  const bool called = (session->*writer)();
+  bool written = called;
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    written = written && FileStamp::Of(outputs[i]).WrittenSince(before[i]);
+  }
+  if (!written)
+    Error(raw_file, std::string(what) + " not written (" + WhereMessagesAre(files) + ")");
+  return written;
+}
+
+int ConvertFile(const ConvertPlan& plan, const std::string& raw_file) {
+  const ConvertOptions& o = *plan.options;
+  LibraryFiles files = plan.lists;
+  if (o.log_file) files.log_file = LogFileFor(*o.log_file, raw_file, plan.file_count);
+
+  FilteredCopy copy;
+  std::string library_input = raw_file;
+  if (o.filter.Active()) {
+    FilterReport report;
+    std::string error;
+    if (!copy.Create(raw_file, o.filter, &report, &error)) {
+      std::fprintf(stderr, "zodadoz: error: %s\n", error.c_str());
+      return 1;
+    }
+    library_input = copy.path();
+    if (!o.quiet) {
+      std::printf("zodadoz: %s: %s\n", raw_file.c_str(),
+                  DescribeFilterReport(report, o.filter).c_str());
+    }
+  }
+
+  QuietStdout quiet(o.quiet);
+  DecodeSession session(library_input, plan.output_prefix, files);
+  bool decoded;
+  {
+    const std::string name = std::filesystem::path(raw_file).filename().string();
+    DecodeProgress progress(library_input, name, plan.show_progress);
+    decoded = session.Decode();
+  }
+  if (!decoded) {
+    Error(raw_file, "not converted (" + WhereMessagesAre(files) + ")");
+    return 1;
+  }
+  ApplyHostChoices(o, &session.site_info());
+  const std::string stem = plan.output_prefix + OutputBaseName(session.site_info());
+  const std::string rinex_stem = stem + "." + session.site_info().year_2digit;
+  bool ok = true;
+  if (o.write_rinex) {
+    ok = RunWriter(&session, &DecodeSession::WriteRinex, {rinex_stem + "o", rinex_stem + "n"},
+                   raw_file, files, "RINEX files") &&
+         ok;
+  }
+  if (o.write_report) {
+    ok = RunWriter(&session, &DecodeSession::WriteReport, {stem + ".log"}, raw_file, files,
+                   "SV information report") &&
+         ok;
+  }
+  return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int RunConvert(const ConvertOptions& options) {
+  const ExpandedInputs inputs = ExpandRawFiles(options.raw_files);
+  for (const std::string& error : inputs.errors) {
+    std::fprintf(stderr, "zodadoz: error: %s\n", error.c_str());
+  }
+  if (options.name_mode == NameMode::kUser && inputs.files.size() > 1) {
+    throw UsageError("--name NAME names the output of a single raw data file");
+  }
+
+  ConvertPlan plan;
+  plan.options = &options;
+  std::error_code error;
+  std::filesystem::create_directories(options.output_directory, error);
+  if (error || !std::filesystem::is_directory(options.output_directory, error)) {
+    std::fprintf(stderr, "zodadoz: error: cannot create the output directory %s: %s\n",
+                 options.output_directory.c_str(),
+                 error ? error.message().c_str() : "not a directory");
+    return 1;
+  }
+  plan.output_prefix = options.output_directory;
+  if (plan.output_prefix.back() != '/') plan.output_prefix += '/';
+  plan.lists.antenna_list =
+      options.antenna_list.empty() ? BundledListFile("antenna.lst") : options.antenna_list;
+  plan.lists.receiver_list =
+      options.receiver_list.empty() ? BundledListFile("receiver.lst") : options.receiver_list;
+  plan.file_count = inputs.files.size();
+  const bool parallel = options.jobs > 1 && plan.file_count > 1;
+  plan.show_progress = !options.quiet && !parallel && isatty(STDERR_FILENO);
+
+  const int result = RunJobs(plan.file_count, options.jobs,
+                             [&](std::size_t i) { return ConvertFile(plan, inputs.files[i]); });
+  return inputs.errors.empty() ? result : 1;
+}
+
+}  // namespace zodadoz::cli

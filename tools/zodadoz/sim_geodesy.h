@@ -1,0 +1,51 @@
+// Earth and signal constants of GPS, and the geometry between a ground site
+// and a satellite in the earth-centred, earth-fixed frame.
+#pragma once
+
+namespace zodadoz::sim {
+
+inline constexpr double kSpeedOfLight = 299792458.0;             // m/s
+inline constexpr double kEarthGravity = 3.986005e14;             // m^3/s^2, GPS value
+inline constexpr double kEarthRotationRate = 7.2921151467e-5;    // rad/s
+inline constexpr double kRelativityConstant = -4.442807633e-10;  // s/m^1/2
+inline constexpr double kL1Frequency = 1575.42e6;                // Hz
+inline constexpr double kL2Frequency = 1227.60e6;                // Hz
+inline constexpr double kL1Wavelength = kSpeedOfLight / kL1Frequency;
+inline constexpr double kL2Wavelength = kSpeedOfLight / kL2Frequency;
+// (f1 / f2)^2: how much larger the ionospheric delay is on L2.
+inline constexpr double kIonoL2Factor =
+    (kL1Frequency / kL2Frequency) * (kL1Frequency / kL2Frequency);
+
+inline constexpr double kWgs84SemiMajorAxis = 6378137.0;
+inline constexpr double kWgs84InverseFlattening = 298.257223563;
+
+struct Vec3 {
+  double x = 0.0;
+  double y = 0.0;
+  double z = 0.0;
+};
+
+inline Vec3 operator-(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+double Norm(const Vec3& v);
+
+struct Geodetic {
+  double latitude_deg = 0.0;
+  double longitude_deg = 0.0;
+  double height_m = 0.0;  // above the ellipsoid
+};
+
+Vec3 GeodeticToEcef(const Geodetic& position);
+
+struct LookAngles {
+  double elevation = 0.0;  // rad
+  double azimuth = 0.0;    // rad, clockwise from north
+};
+
+LookAngles LookAnglesFrom(const Geodetic& site, const Vec3& site_ecef, const Vec3& satellite);
+
+// Rotates a position given in the earth-fixed frame of the moment a signal
+// left the satellite into the frame of the moment it arrived `travel_time`
+// seconds later (the earth turned under the signal).
+Vec3 RotateForTravelTime(const Vec3& position, double travel_time);
+
+}  // namespace zodadoz::sim
