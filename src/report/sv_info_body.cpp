@@ -1,5 +1,6 @@
 #include <cstdint>
 
+#include "codec/gps_signal.h"
 #include "interface/library_context.h"
 #include "interface/output_writers.h"
 #include "report/sv_info_report.h"
@@ -11,8 +12,8 @@ namespace zodadoz {
 
 namespace {
 
-constexpr double kL1Frequency = 1575420000.0;  // Hz
-constexpr double kL2Frequency = 1227600000.0;  // Hz
+using codec::kL1Frequency;
+using codec::kL2Frequency;
 
 // "YYYY/MM/DD,hh:mm:ss.sssssss,<satellites>": the seconds rounded to seven
 // decimals without a carry into the minute, so 59.99999996 reads 60.0000000.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "codec/gps_signal.h"
 #include "interface/library_context.h"
 #include "interface/output_writers.h"
 #include "rinex/observation_types.h"
@@ -14,9 +15,9 @@ namespace zodadoz {
 
 namespace {
 
-constexpr double kSpeedOfLight = 299792458.0;  // m/s
-constexpr double kL1Frequency = 1575420000.0;  // Hz
-constexpr double kL2Frequency = 1227600000.0;  // Hz
+using codec::kL1Frequency;
+using codec::kL2Frequency;
+using codec::kSpeedOfLight;
 
 // RINEX 2.10 limits: 12 satellites on an epoch line (the rest on
 // continuation lines indented by 32 columns), 5 observations on a data line.

@@ -5,16 +5,17 @@
 
 #include "codec/frame_encoder.h"
 #include "codec/frame_layout.h"
+#include "codec/gps_signal.h"
 #include "codec/message_encoder.h"
 
 namespace zodadoz::testing {
 
 namespace {
 
-using codec::Bytes;
+using codec::kL1CyclesPerMetre;
+using codec::kL2CyclesPerMetre;
 
-constexpr double kL1CyclesPerMetre = 5.255035468569757;
-constexpr double kL2CyclesPerMetre = 4.094832832651982;
+using codec::Bytes;
 
 codec::FrameHeaderFields Header(std::uint16_t id, const SurveyOptions& options,
                                 std::uint32_t seconds) {
