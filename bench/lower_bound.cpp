@@ -1,0 +1,343 @@
+#include "lower_bound.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "lower_bound_format.h"
+
+namespace zodadoz::bench {
+
+namespace {
+
+constexpr std::size_t kLeadingBlockSize = 128;
+constexpr std::size_t kHeaderSize = 28;
+constexpr std::size_t kCrcSize = 4;
+constexpr std::size_t kMaxBody = 2016;
+constexpr std::size_t kReadSize = 1 << 20;
+constexpr std::uint16_t kRangeCmpId = 140;
+constexpr std::size_t kRecordSize = 24;
+constexpr std::uint32_t kMaxRecords = 33;
+constexpr int kMaxPrn = 32;
+
+// The byte order of the file is the machine's (x86-64).
+std::uint16_t U16(const std::uint8_t* p) {
+  std::uint16_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+std::uint32_t U32(const std::uint8_t* p) {
+  std::uint32_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+std::uint64_t U64(const std::uint8_t* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// CRC-32 (reflected 0xEDB88320, initial value 0, no final inversion), eight
+// bytes per step.
+class Crc32 {
+ public:
+  Crc32() {
+    for (std::uint32_t v = 0; v < 256; ++v) {
+      std::uint32_t crc = v;
+      for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) != 0 ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+      table_[0][v] = crc;
+    }
+    for (int k = 1; k < 8; ++k) {
+      for (int v = 0; v < 256; ++v) {
+        table_[k][v] = (table_[k - 1][v] >> 8) ^ table_[0][table_[k - 1][v] & 0xFF];
+      }
+    }
+  }
+
+  std::uint32_t operator()(const std::uint8_t* p, std::size_t n) const {
+    std::uint32_t crc = 0;
+    for (; n >= 8; n -= 8, p += 8) {
+      const std::uint32_t one = U32(p) ^ crc;
+      const std::uint32_t two = U32(p + 4);
+      crc = table_[7][one & 0xFF] ^ table_[6][(one >> 8) & 0xFF] ^ table_[5][(one >> 16) & 0xFF] ^
+            table_[4][one >> 24] ^ table_[3][two & 0xFF] ^ table_[2][(two >> 8) & 0xFF] ^
+            table_[1][(two >> 16) & 0xFF] ^ table_[0][two >> 24];
+    }
+    for (; n > 0; --n) crc = (crc >> 8) ^ table_[0][(crc ^ *p++) & 0xFF];
+    return crc;
+  }
+
+ private:
+  std::uint32_t table_[8][256];
+};
+
+struct Signal {
+  bool code;
+  bool phase;
+  bool resolved;
+  bool slip;
+  double pseudorange;
+  double phase_cycles;
+  float cn0;
+  float lock_time;
+};
+
+struct Satellite {
+  Signal band[2];  // L1, L2
+};
+
+struct PreviousLock {
+  float lock_time[2];
+  bool resolved[2];
+};
+
+int SignalStrength(const Signal& s) {
+  if (!s.phase) return 0;
+  const double x = s.cn0;
+  if (x == 0.0) return 0;
+  if (x <= 30.0) return 1;
+  if (x < 50.0) return static_cast<int>(std::floor((x - 30.0) * 0.45 + 1.0));
+  return 9;
+}
+
+class LowerBoundConverter {
+ public:
+  LowerBoundConverter(TextSink* obs, TextSink* report) : obs_(obs), report_(report) {}
+
+  void RangeCmp(const std::uint8_t* frame) {
+    const std::uint8_t* body = frame + kHeaderSize;
+    std::uint32_t count = U32(body);
+    if (count > kMaxRecords) count = kMaxRecords;
+    present_ = 0;
+    for (std::uint32_t i = 0; i < count; ++i) Unpack(body + 4 + i * kRecordSize);
+    MarkSlips();
+    const CalendarDate date = GpsCalendar(U16(frame + 14), U32(frame + 16) * 0.001);
+    WriteObservations(date);
+    WriteReport(date);
+  }
+
+ private:
+  void Unpack(const std::uint8_t* record) {
+    const std::uint32_t status = U32(record);
+    const unsigned system = (status >> 16) & 7;
+    const unsigned frequency = (status >> 21) & 3;
+    const int prn = record[17];
+    if (system != 0 || frequency > 1 || prn == 0 || prn > kMaxPrn) return;
+    static constexpr float kPsrSigma[16] = {0.050f,  0.075f,  0.113f,  0.169f,  0.253f, 0.380f,
+                                            0.570f,  0.854f,  1.281f,  2.375f,  4.750f, 9.500f,
+                                            19.000f, 38.000f, 76.000f, 152.000f};
+    bool code = ((status >> 12) & 1) != 0;
+    if (frequency == 1 && !(kPsrSigma[record[16] & 0xF] < 5.0f)) code = false;
+    if (!code) return;  // a phase is kept only beside its code
+    const bool phase = ((status >> 10) & 1) != 0;
+    const double pseudorange = static_cast<double>(U64(record + 4) >> 28) / 128.0;
+    if ((present_ >> prn & 1) == 0) {
+      present_ |= std::uint64_t{1} << prn;
+      satellites_[prn] = Satellite{};
+    }
+    Signal& s = satellites_[prn].band[frequency];
+    s.code = true;
+    s.pseudorange = pseudorange;
+    const std::uint32_t packed = U32(record + 18);
+    s.lock_time = static_cast<float>(packed & 0x1FFFFF) / 32.0f;
+    if (!phase) return;
+    const double adr = static_cast<std::int32_t>(U32(record + 12)) / 256.0;
+    const double cycles_per_metre = frequency == 0 ? 5.255035468569757 : 4.094832832651982;
+    const double rollovers =
+        std::floor((pseudorange * cycles_per_metre + adr) * (1.0 / 8388608.0) + 0.5);
+    s.phase = true;
+    s.phase_cycles = -(adr - rollovers * 8388608.0);
+    s.resolved = ((status >> 11) & 1) != 0;
+    s.cn0 = static_cast<float>(((packed >> 21) & 0x1F) + 20);
+  }
+
+  // Loss of lock: an unresolved phase, a lock time that has not grown, a
+  // phase resolved only now, or a satellite new to the tracking set.
+  void MarkSlips() {
+    for (std::uint64_t bits = present_; bits != 0; bits &= bits - 1) {
+      const int prn = __builtin_ctzll(bits);
+      const bool seen_before = (previous_present_ >> prn & 1) != 0;
+      PreviousLock& before = previous_[prn];
+      for (int b = 0; b < 2; ++b) {
+        Signal& s = satellites_[prn].band[b];
+        s.slip = s.phase && !s.resolved;
+        if (!first_epoch_ && s.resolved) {
+          if (!seen_before) {
+            s.slip = true;
+          } else if (s.lock_time <= before.lock_time[b] || !before.resolved[b]) {
+            s.slip = true;
+          }
+        }
+        before.lock_time[b] = s.lock_time;
+        before.resolved[b] = s.phase && s.resolved;
+      }
+    }
+    previous_present_ = present_;
+    first_epoch_ = false;
+  }
+
+  int SatelliteCount() const { return __builtin_popcountll(present_); }
+
+  void WriteObservations(const CalendarDate& date) {
+    const int count = SatelliteCount();
+    char* p = obs_->Reserve(128 + 36 * static_cast<std::size_t>(count) + 70 * count);
+    *p++ = ' ';
+    p = PutInt(p, date.year % 100, 2, true);
+    *p++ = ' ';
+    p = PutInt(p, date.month, 2, false);
+    *p++ = ' ';
+    p = PutInt(p, date.day, 2, false);
+    *p++ = ' ';
+    p = PutInt(p, date.hour, 2, false);
+    *p++ = ' ';
+    p = PutInt(p, date.minute, 2, false);
+    *p++ = ' ';
+    p = PutFixed(p, date.second, 10, 7, false);
+    p = PutText(p, "  0", 3);
+    p = PutInt(p, count, 3, false);
+    int k = 0;
+    for (std::uint64_t bits = present_; bits != 0; bits &= bits - 1, ++k) {
+      if (k > 0 && k % 12 == 0) {
+        *p++ = '\n';
+        p = PutBlanks(p, 32);
+      }
+      *p++ = 'G';
+      p = PutInt(p, __builtin_ctzll(bits), 2, false);
+    }
+    *p++ = '\n';
+    for (std::uint64_t bits = present_; bits != 0; bits &= bits - 1) {
+      const Satellite& sat = satellites_[__builtin_ctzll(bits)];
+      for (const Signal& s : sat.band) {
+        const int strength = SignalStrength(s);
+        if (s.phase && s.resolved) {
+          p = PutFixed(p, s.phase_cycles, 14, 3, false);
+          *p++ = static_cast<char>('0' + (s.slip ? 1 : 0));
+          *p++ = static_cast<char>('0' + strength);
+        } else {
+          p = PutBlanks(p, 16);
+        }
+        if (s.code) {
+          p = PutFixed(p, s.pseudorange, 14, 3, false);
+          *p++ = '0';
+          *p++ = static_cast<char>('0' + strength);
+        } else {
+          p = PutBlanks(p, 16);
+        }
+      }
+      *p++ = '\n';
+    }
+    obs_->Commit(p);
+  }
+
+  void WriteReport(const CalendarDate& date) {
+    const int count = SatelliteCount();
+    char* p = report_->Reserve(64 + 80 * static_cast<std::size_t>(count));
+    p = PutInt(p, date.year, 4, true);
+    *p++ = '/';
+    p = PutInt(p, date.month, 2, true);
+    *p++ = '/';
+    p = PutInt(p, date.day, 2, true);
+    *p++ = ',';
+    p = PutInt(p, date.hour, 2, true);
+    *p++ = ':';
+    p = PutInt(p, date.minute, 2, true);
+    *p++ = ':';
+    p = PutFixed(p, date.second, 10, 7, true);
+    *p++ = ',';
+    p = PutInt(p, count, 0, false);
+    *p++ = '\n';
+    for (std::uint64_t bits = present_; bits != 0; bits &= bits - 1) {
+      const int prn = __builtin_ctzll(bits);
+      const Signal& l1 = satellites_[prn].band[0];
+      const Signal& l2 = satellites_[prn].band[1];
+      const bool has_l1 = l1.phase && l1.resolved;
+      const bool has_l2 = l2.phase && l2.resolved;
+      *p++ = ' ';
+      p = PutInt(p, prn, 0, false);
+      p = PutText(p, ",,,1,", 5);  // health: the lower bound selects no ephemeris
+      if (has_l1) p = PutFixed(p, l1.phase_cycles, 0, 3, false);
+      *p++ = ',';
+      if (has_l2) p = PutFixed(p, l2.phase_cycles, 0, 3, false);
+      *p++ = ',';
+      if (has_l1) p = PutFixed(p, l1.cn0, 0, 1, false);
+      *p++ = ',';
+      if (has_l2) p = PutFixed(p, l2.cn0, 0, 1, false);
+      *p++ = ',';
+      if (has_l1) *p++ = l1.slip ? '1' : '0';
+      *p++ = ',';
+      if (has_l2) *p++ = l2.slip ? '1' : '0';
+      *p++ = '\n';
+    }
+    report_->Commit(p);
+  }
+
+  TextSink* obs_;
+  TextSink* report_;
+  Satellite satellites_[kMaxPrn + 1] = {};
+  PreviousLock previous_[kMaxPrn + 1] = {};
+  std::uint64_t present_ = 0;
+  std::uint64_t previous_present_ = 0;
+  bool first_epoch_ = true;
+};
+
+struct FileCloser {
+  void operator()(std::FILE* file) const {
+    if (file != nullptr) std::fclose(file);
+  }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// Frames follow one another after the leading block; a byte that starts no
+// frame is skipped. Returns false on a CRC mismatch.
+bool ConvertFrames(std::FILE* raw, LowerBoundConverter* converter) {
+  static const Crc32 crc32;
+  const std::size_t capacity = kReadSize + kHeaderSize + kMaxBody + kCrcSize;
+  std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[capacity]);
+  std::size_t have = 0;
+  std::size_t skip = kLeadingBlockSize;
+  for (;;) {
+    const std::size_t read = std::fread(buffer.get() + have, 1, kReadSize, raw);
+    have += read;
+    std::size_t pos = skip < have ? skip : have;
+    skip -= pos;
+    while (have - pos >= kHeaderSize + kCrcSize) {
+      const std::uint8_t* frame = buffer.get() + pos;
+      if (frame[0] != 0xAA || frame[1] != 0x44 || frame[2] != 0x12 || frame[3] != kHeaderSize) {
+        ++pos;
+        continue;
+      }
+      const std::size_t body = U16(frame + 8);
+      if (body > kMaxBody) {
+        ++pos;
+        continue;
+      }
+      const std::size_t signed_size = kHeaderSize + body;
+      if (have - pos < signed_size + kCrcSize) break;
+      if (crc32(frame, signed_size) != U32(frame + signed_size)) return false;
+      if (U16(frame + 4) == kRangeCmpId) converter->RangeCmp(frame);
+      pos += signed_size + kCrcSize;
+    }
+    std::memmove(buffer.get(), buffer.get() + pos, have - pos);
+    have -= pos;
+    if (read == 0) return true;
+  }
+}
+
+}  // namespace
+
+int RunLowerBound(const PhaseInput& input) {
+  File raw(std::fopen(input.raw_file.c_str(), "rb"));
+  File obs(std::fopen((input.output_dir + "lower.obs").c_str(), "w"));
+  File report(std::fopen((input.output_dir + "lower.rep").c_str(), "w"));
+  if (!raw || !obs || !report) return -1;
+  TextSink obs_text(obs.get());
+  TextSink report_text(report.get());
+  LowerBoundConverter converter(&obs_text, &report_text);
+  if (!ConvertFrames(raw.get(), &converter)) return -1;
+  const bool written = obs_text.Flush() && report_text.Flush();
+  return written ? 0 : -1;
+}
+
+}  // namespace zodadoz::bench
