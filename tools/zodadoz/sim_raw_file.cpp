@@ -102,7 +102,7 @@ class Simulation {
       SendEpoch(t, receiver_->Observe(t));
       previous = t;
     }
-    summary_.slips = receiver_->slip_events().size();
+    summary_.slip_epochs = receiver_->slip_epochs();
     return std::move(summary_);
   }
 

@@ -41,9 +41,9 @@ struct SimulationSummary {
   SurveyFacts survey;
   std::size_t epochs = 0;
   std::size_t frames = 0;
-  std::size_t observations = 0;  // channels over all epochs
-  std::size_t slips = 0;
-  std::vector<SentEphemeris> ephemerides;  // in the order first sent
+  std::size_t observations = 0;             // channels over all epochs
+  std::vector<cli::GpsMillis> slip_epochs;  // epochs at which a satellite slipped
+  std::vector<SentEphemeris> ephemerides;   // in the order first sent
 };
 
 using ByteSink = std::function<void(const codec::Bytes&)>;

@@ -142,6 +142,7 @@ void ReceiverSimulator::ApplySlips(cli::GpsMillis time) {
     }
     if (locked.empty()) continue;
     Channel& c = channels_[locked[static_cast<std::size_t>(slip.selector * locked.size())]];
+    slip_epochs_.push_back(time);
     // A slip restarts the lock time and moves the phase by whole cycles; L2,
     // tracked with the help of L1, loses lock with it.
     c.l2_lock_start = time;

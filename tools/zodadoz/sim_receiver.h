@@ -58,7 +58,8 @@ class ReceiverSimulator {
   // receiver has collected by `time`: tracked on L1 for a whole 30-s frame.
   std::vector<std::size_t> SatellitesWithNavigationData(cli::GpsMillis time) const;
 
-  const std::vector<SlipEvent>& slip_events() const { return slips_; }
+  // The epochs at which a satellite slipped.
+  const std::vector<cli::GpsMillis>& slip_epochs() const { return slip_epochs_; }
 
  private:
   struct Channel {
@@ -88,6 +89,7 @@ class ReceiverSimulator {
   std::vector<bool> slot_used_;
   std::vector<SlipEvent> slips_;
   std::size_t next_slip_ = 0;
+  std::vector<cli::GpsMillis> slip_epochs_;
   bool first_epoch_ = true;
 };
 
