@@ -2,32 +2,53 @@
 
 #include <array>
 
+#include "codec/byte_readers.h"
+
 namespace zodadoz::codec {
 
-std::uint32_t Crc32Value(std::uint32_t value) {
+namespace {
+
+constexpr std::uint32_t ShiftEightSteps(std::uint32_t value) {
   for (int step = 0; step < 8; ++step) {
     value = (value & 1u) != 0 ? (value >> 1) ^ 0xEDB88320u : value >> 1;
   }
   return value;
 }
 
-namespace {
+// Table k holds the CRC of a byte value followed by k zero bytes, so eight
+// bytes are folded in one step of independent lookups instead of eight
+// dependent ones ("slicing by eight"); the result is the bit-by-bit CRC.
+using CrcTables = std::array<std::array<std::uint32_t, 256>, 8>;
 
-// The 256 one-byte values, so a block costs one lookup per byte instead of
-// eight shift steps; the result is the same.
-std::array<std::uint32_t, 256> MakeTable() {
-  std::array<std::uint32_t, 256> table{};
-  for (std::uint32_t v = 0; v < 256; ++v) table[v] = Crc32Value(v);
-  return table;
+constexpr CrcTables MakeTables() {
+  CrcTables tables{};
+  for (std::uint32_t v = 0; v < 256; ++v) tables[0][v] = ShiftEightSteps(v);
+  for (std::size_t k = 1; k < tables.size(); ++k) {
+    for (std::size_t v = 0; v < 256; ++v) {
+      const std::uint32_t previous = tables[k - 1][v];
+      tables[k][v] = (previous >> 8) ^ tables[0][previous & 0xFFu];
+    }
+  }
+  return tables;
 }
 
-const std::array<std::uint32_t, 256> kTable = MakeTable();
+constexpr CrcTables kTables = MakeTables();
 
 }  // namespace
 
+std::uint32_t Crc32Value(std::uint32_t value) { return ShiftEightSteps(value); }
+
 std::uint32_t BlockCrc32(std::size_t length, const std::uint8_t* block) {
+  const auto& t = kTables;
   std::uint32_t crc = 0;
-  for (std::size_t i = 0; i < length; ++i) crc = (crc >> 8) ^ kTable[(crc ^ block[i]) & 0xFFu];
+  for (; length >= 8; length -= 8, block += 8) {
+    const std::uint32_t low = ReadU32(block) ^ crc;
+    const std::uint32_t high = ReadU32(block + 4);
+    crc = t[7][low & 0xFFu] ^ t[6][(low >> 8) & 0xFFu] ^ t[5][(low >> 16) & 0xFFu] ^
+          t[4][low >> 24] ^ t[3][high & 0xFFu] ^ t[2][(high >> 8) & 0xFFu] ^
+          t[1][(high >> 16) & 0xFFu] ^ t[0][high >> 24];
+  }
+  for (; length > 0; --length, ++block) crc = (crc >> 8) ^ t[0][(crc ^ *block) & 0xFFu];
   return crc;
 }
 
