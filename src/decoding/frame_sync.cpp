@@ -220,7 +220,34 @@ int OnCrc(std::uint8_t byte, DecoderState* decoder) {
   return Dispatch(decoder);
 }
 
+// Copies up to `count` bytes to `destination`, keeping back the last of the
+// `missing` bytes.
+std::size_t TakeShortOfLast(const std::uint8_t* bytes, std::size_t count, std::size_t missing,
+                            std::uint8_t* destination) {
+  if (missing <= 1) return 0;
+  const std::size_t taken = count < missing - 1 ? count : missing - 1;
+  std::memcpy(destination, bytes, taken);
+  return taken;
+}
+
 }  // namespace
+
+std::size_t TakeFrameBytes(const std::uint8_t* bytes, std::size_t count) {
+  DecoderState& decoder = g_context.decoder;
+  FrameSyncState& sync = decoder.sync;
+  const MessageHeader& header = decoder.header;
+  std::size_t taken = 0;
+  if (sync.state == SyncState::kHeader) {
+    taken = TakeShortOfLast(bytes, count, header.header_length - sync.header_count,
+                            sync.frame + sync.header_count);
+    sync.header_count += static_cast<std::uint32_t>(taken);
+  } else if (sync.state == SyncState::kBody) {
+    taken = TakeShortOfLast(bytes, count, header.message_length - sync.body_count,
+                            sync.frame + header.header_length + sync.body_count);
+    sync.body_count += static_cast<std::uint32_t>(taken);
+  }
+  return taken;
+}
 
 int FeedByte(std::uint8_t byte, bool first_byte) {
   DecoderState& decoder = g_context.decoder;

@@ -2,6 +2,7 @@
 // collects header and body, checks CRC and length, runs the decoder.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "codec/frame_layout.h"
@@ -32,5 +33,14 @@ inline constexpr int kFeedFailed = -1;
 // first byte of the file only. Works on the decoder state of the library
 // context.
 int FeedByte(std::uint8_t byte, bool first_byte);
+
+// Takes from the start of `bytes` the header or body bytes that the current
+// frame still waits for, short of the one that completes the header or the
+// body, and stores them as FeedByte would, for which they would each return
+// 0. Returns how many it took: 0 in every other state. The byte feed hands
+// whole runs to it so that a byte in the middle of a frame costs a copy, not
+// a call; every byte that can complete, reject or announce anything still
+// goes through FeedByte.
+std::size_t TakeFrameBytes(const std::uint8_t* bytes, std::size_t count);
 
 }  // namespace zodadoz

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "decoding/frame_sync.h"
 #include "decoding/message_handler.h"
 #include "interface/diagnostics.h"
 #include "interface/library_context.h"
@@ -12,7 +13,8 @@ namespace zodadoz {
 namespace {
 
 // The file is read in large blocks and handed on byte by byte: the decode
-// sees one byte at a time, but a byte costs a load, not a library call.
+// sees one byte at a time, but a byte costs a load, not a library call, and
+// the bytes inside a frame's header and body are stored in runs.
 constexpr std::size_t kReadBlockSize = 64 * 1024;
 std::uint8_t g_read_block[kReadBlockSize];
 
@@ -32,6 +34,9 @@ int FeedRawFile(KTR_OBS* obs_store, KTR_EPH* eph_store) {
     // Bytes read before an error or the end are still decoded, as a byte
     // reader would have seen them first.
     for (std::size_t i = 0; i < count; ++i) {
+      // Header and body bytes that complete nothing are stored in runs.
+      if (!first_byte) i += TakeFrameBytes(g_read_block + i, count - i);
+      if (i == count) break;
       if (HandleByte(g_read_block[i], first_byte, obs_store, eph_store) < 0) return -1;
       first_byte = false;
     }
