@@ -1,7 +1,6 @@
 #include "convert_command.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -21,30 +20,6 @@
 namespace zodadoz::cli {
 
 namespace {
-
-// What a file looked like before a writer ran, to tell whether it wrote it:
-// the library reports a file it could not create only as a message.
-struct FileStamp {
-  bool exists = false;
-  std::int64_t modified_ns = 0;
-  ino_t inode = 0;
-
-  static FileStamp Of(const std::string& path) {
-    struct stat info;
-    FileStamp stamp;
-    if (stat(path.c_str(), &info) == 0) {
-      stamp.exists = true;
-      stamp.modified_ns =
-          static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
-      stamp.inode = info.st_ino;
-    }
-    return stamp;
-  }
-
-  bool WrittenSince(const FileStamp& before) const {
-    return exists && (!before.exists || modified_ns != before.modified_ns || inode != before.inode);
-  }
-};
 
 // With --quiet the library's notices of created files go nowhere; its
 // warnings and errors still reach standard error.
@@ -88,19 +63,23 @@ std::string WhereMessagesAre(const LibraryFiles& files) {
   return files.log_file ? "see " + *files.log_file : "see the messages above";
 }
 
-// Runs one writer and checks that it produced `outputs`.
+// Runs one writer and checks that it produced `outputs`. The library
+// reports an output file it could not create only as a message, so the files
+// of an earlier run are removed first (the writer would empty them anyway)
+// and must be there again afterwards.
 bool RunWriter(DecodeSession* session, bool (DecodeSession::*writer)(),
                const std::vector<std::string>& outputs, const std::string& raw_file,
                const LibraryFiles& files, const char* what) {
-  std::vector<FileStamp> before;
-  for (const std::string& path : outputs) before.push_back(FileStamp::Of(path));
-  const bool called = (session->*writer)();
-  bool written = called;
-  for (std::size_t i = 0; i < outputs.size(); ++i) {
-    written = written && FileStamp::Of(outputs[i]).WrittenSince(before[i]);
+  namespace fs = std::filesystem;
+  std::error_code ignored;
+  for (const std::string& path : outputs) {
+    if (fs::is_regular_file(fs::symlink_status(path, ignored))) fs::remove(path, ignored);
   }
-  if (!written)
+  bool written = (session->*writer)();
+  for (const std::string& path : outputs) written = written && fs::is_regular_file(path, ignored);
+  if (!written) {
     Error(raw_file, std::string(what) + " not written (" + WhereMessagesAre(files) + ")");
+  }
   return written;
 }
 
