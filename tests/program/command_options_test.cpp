@@ -135,7 +135,7 @@ TEST(CommandOptionsTest, HostChoicesSetValuesWithTheirPresenceFlags) {
   EXPECT_STREQ(site.observer, "ME");
   EXPECT_EQ(site.has_observer, 1);
   EXPECT_STREQ(site.agency, "FROM THE RECEIVER");  // not overridden: kept
-  EXPECT_EQ(site.antenna_height, 1.234);
+  EXPECT_EQ(double{site.antenna_height}, 1.234);   // by value: the field is packed
   EXPECT_EQ(site.has_antenna_height, 1);
   EXPECT_EQ(site.has_marker_number, 0);
 

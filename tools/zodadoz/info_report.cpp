@@ -94,7 +94,9 @@ RawFileFacts CollectFacts(const std::string& file, std::uint64_t size, const KTR
   f.last = {CorrectedWeek(obs.last_week), obs.last_seconds};
   f.span = obs.time_span;
   f.epochs = obs.epoch_total;
-  if (obs.has_interval) f.interval = obs.interval;
+  // Fields of the packed records are read by value: a double there may sit
+  // on a 4-byte boundary, where no reference may bind to it.
+  if (obs.has_interval) f.interval = double{obs.interval};
   f.min_satellites = obs.min_sats;
   f.max_satellites = obs.max_sats;
   for (int prn = 1; prn <= 32; ++prn) {
@@ -125,7 +127,7 @@ RawFileFacts CollectFacts(const std::string& file, std::uint64_t size, const KTR
   f.antenna_type = Present(site.has_antenna_type, site.antenna_type);
   f.antenna_number = Present(site.has_antenna_number, site.antenna_number);
   f.antenna_measurement = Present(site.has_antenna_measurement, site.antenna_measurement);
-  if (site.has_antenna_height) f.antenna_height = site.antenna_height;
+  if (site.has_antenna_height) f.antenna_height = double{site.antenna_height};
   f.marker_name = Present(site.has_marker_name, site.marker_name);
   f.marker_number = Present(site.has_marker_number, site.marker_number);
   f.observer = Present(site.has_observer, site.observer);
@@ -139,7 +141,7 @@ RawFileFacts CollectFacts(const std::string& file, std::uint64_t size, const KTR
     f.geodetic_position =
         std::array<double, 3>{bestpos.latitude, bestpos.longitude, bestpos.ellipsoid_height};
   }
-  if (site.has_leap_seconds) f.leap_seconds = site.leap_seconds;
+  if (site.has_leap_seconds) f.leap_seconds = std::int32_t{site.leap_seconds};
   f.anti_spoofing = obs.anti_spoofing_seen != 0;
   f.ephemeris_total = static_cast<int>(eph.record_total);
   return f;
