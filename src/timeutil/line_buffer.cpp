@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "timeutil/fixed_decimal.h"
+
 namespace zodadoz {
 
 namespace {
@@ -60,6 +62,12 @@ void AppendFloat(std::string* out, double value, int width, int precision, bool 
     return;
   }
   precision = EffectivePrecision(precision);
+  // The precisions of the files' fields, quickly; the rest through to_chars.
+  char short_text[kFixedDecimalRoom];
+  if (const char* end = FormatFixedDecimal(value, precision, short_text)) {
+    AppendPadded(out, std::string_view(short_text, end - short_text), width, zero_pad);
+    return;
+  }
   char buffer[kNumberBufferSize];
   const std::to_chars_result result =
       std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, precision);
