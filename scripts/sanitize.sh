@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds the library, the program and every test with the address and
+# undefined-behaviour sanitizers (the leak checker comes with the address
+# sanitizer on Linux) into build/sanitize, then runs the whole suite.
+# CC/CXX choose the compiler (gcc by default; clang works as well).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+jobs=$(nproc)
+build=build/sanitize
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZODADOZ_SANITIZE=ON \
+  -DZODADOZ_BUILD_BENCHMARKS=OFF -DZODADOZ_WERROR=ON >/dev/null
+cmake --build "$build" -j"$jobs"
+export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:abort_on_error=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+ctest --test-dir "$build" --output-on-failure -j"$jobs"
