@@ -8,11 +8,10 @@
 #include "codec/frame_layout.h"
 #include "codec/frame_reader.h"
 #include "codec/message_encoder.h"
-#include "raw_fixture.h"
+#include "gps_calendar.h"
 #include "sim_constellation.h"
 #include "sim_ephemeris.h"
 #include "sim_raw_file.h"
-#include "sim_receiver.h"
 
 namespace zodadoz::testing {
 namespace {
@@ -72,8 +71,10 @@ TEST(SimulatorTest, BroadcastEphemeridesFollowTheTrueOrbitAndClock) {
     for (const sim::SimSatellite& sat : satellites) {
       const codec::BroadcastEphemeris e = sim::MakeBroadcastEphemeris(sat, start, reference);
       EXPECT_EQ(e.toe, cli::MillisSecondsOfWeek(reference));
-      EXPECT_EQ(e.iodc & 0xFF, sim::MakeBroadcastEphemeris(sat, start, reference).iodc & 0xFF);
-      EXPECT_NE(e.iodc, sim::MakeBroadcastEphemeris(sat, start, reference + 2 * kHour).iodc);
+      // The next data set has a new IODC and a new IODE.
+      const codec::BroadcastEphemeris next =
+          sim::MakeBroadcastEphemeris(sat, start, reference + 2 * kHour);
+      EXPECT_NE(e.iodc & 0xFF, next.iodc & 0xFF);
       const double reference_s = static_cast<double>(reference - start) / 1000.0;
       for (const double offset : {-7200.0, 0.0, 7200.0}) {
         const double t = reference_s + offset;
