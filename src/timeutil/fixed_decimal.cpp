@@ -1,5 +1,6 @@
 #include "timeutil/fixed_decimal.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -7,8 +8,18 @@ namespace zodadoz {
 
 namespace {
 
-constexpr std::uint64_t kPowersOfTen[] = {1,      10,      100,      1000,      10000,
-                                          100000, 1000000, 10000000, 100000000, 1000000000};
+// 10^0 to 10^19, every power of ten below 2^64.
+constexpr std::array<std::uint64_t, 20> MakePowersOfTen() {
+  std::array<std::uint64_t, 20> powers{};
+  std::uint64_t power = 1;
+  for (std::uint64_t& entry : powers) {
+    entry = power;
+    power *= 10;
+  }
+  return powers;
+}
+
+constexpr std::array<std::uint64_t, 20> kPowersOfTen = MakePowersOfTen();
 
 constexpr char kDigitPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
@@ -28,10 +39,47 @@ void WriteDigitsBackwards(std::uint64_t value, int digits, char* end) {
   if (digits == 1) *--end = static_cast<char>('0' + value % 10);
 }
 
+// Number of decimal digits of `value` (1 for 0): from the bit length, as
+// log10(2) ~ 1233 / 4096, corrected by one comparison.
 int DecimalLength(std::uint64_t value) {
-  int length = 1;
-  for (; value >= 10; value /= 10) ++length;
-  return length;
+  value |= 1;  // 0 has one digit, like 1
+  const int bits = 64 - __builtin_clzll(value);
+  const int guess = (bits * 1233) >> 12;
+  return guess + 1 - (value < kPowersOfTen[guess] ? 1 : 0);
+}
+
+// Whole part and decimals of the scaled value; a constant divisor for each
+// precision becomes a multiplication.
+template <int kPrecision>
+void SplitAt(std::uint64_t scaled, std::uint64_t* whole, std::uint64_t* decimals) {
+  constexpr std::uint64_t kScale = kPowersOfTen[kPrecision];
+  *whole = scaled / kScale;
+  *decimals = scaled % kScale;
+}
+
+void Split(std::uint64_t scaled, int precision, std::uint64_t* whole, std::uint64_t* decimals) {
+  switch (precision) {
+    case 0:
+      return SplitAt<0>(scaled, whole, decimals);
+    case 1:
+      return SplitAt<1>(scaled, whole, decimals);
+    case 2:
+      return SplitAt<2>(scaled, whole, decimals);
+    case 3:
+      return SplitAt<3>(scaled, whole, decimals);
+    case 4:
+      return SplitAt<4>(scaled, whole, decimals);
+    case 5:
+      return SplitAt<5>(scaled, whole, decimals);
+    case 6:
+      return SplitAt<6>(scaled, whole, decimals);
+    case 7:
+      return SplitAt<7>(scaled, whole, decimals);
+    case 8:
+      return SplitAt<8>(scaled, whole, decimals);
+    default:
+      return SplitAt<9>(scaled, whole, decimals);
+  }
 }
 
 // The value times 10^precision, rounded half to even, when it fits in 64
@@ -80,8 +128,9 @@ char* FormatFixedDecimal(double value, int precision, char* out) {
   const std::uint64_t scale = kPowersOfTen[precision];
   std::uint64_t scaled;
   if (!ScaledAndRounded(m, e, scale, &scaled)) return nullptr;
-  const std::uint64_t whole = scaled / scale;
-  const std::uint64_t decimals = scaled % scale;
+  std::uint64_t whole;
+  std::uint64_t decimals;
+  Split(scaled, precision, &whole, &decimals);
 
   // printf keeps the sign of a negative value that rounds to zero.
   if (negative) *out++ = '-';
