@@ -4,7 +4,9 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <utility>
 
 #include "timeutil/fixed_decimal.h"
 
@@ -28,25 +30,6 @@ FieldWidth SplitWidth(int width) {
   return {static_cast<std::size_t>(-width), true};
 }
 
-// Pads `text` to the field width as printf does: blanks before (or after, when
-// left-justified), or zeros between the sign and the digits.
-void AppendPadded(std::string* out, std::string_view text, int width, bool zero_pad) {
-  const FieldWidth field = SplitWidth(width);
-  const std::size_t fill = field.width > text.size() ? field.width - text.size() : 0;
-  if (field.left) {
-    out->append(text);
-    out->append(fill, ' ');
-  } else if (zero_pad) {
-    std::size_t sign = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
-    out->append(text.substr(0, sign));
-    out->append(fill, '0');
-    out->append(text.substr(sign));
-  } else {
-    out->append(fill, ' ');
-    out->append(text);
-  }
-}
-
 // "nan", "-nan", "inf" or "-inf", as glibc prints them; printf pads these
 // with blanks even under the zero flag.
 std::string_view NonFiniteText(double value) {
@@ -55,33 +38,6 @@ std::string_view NonFiniteText(double value) {
 }
 
 int EffectivePrecision(int precision) { return precision < 0 ? 6 : precision; }
-
-void AppendFloat(std::string* out, double value, int width, int precision, bool zero_pad) {
-  if (!std::isfinite(value)) {
-    AppendPadded(out, NonFiniteText(value), width, false);
-    return;
-  }
-  precision = EffectivePrecision(precision);
-  // The precisions of the files' fields, quickly; the rest through to_chars.
-  char short_text[kFixedDecimalRoom];
-  if (const char* end = FormatFixedDecimal(value, precision, short_text)) {
-    AppendPadded(out, std::string_view(short_text, end - short_text), width, zero_pad);
-    return;
-  }
-  char buffer[kNumberBufferSize];
-  const std::to_chars_result result =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, precision);
-  if (result.ec == std::errc()) {
-    AppendPadded(out, std::string_view(buffer, result.ptr - buffer), width, zero_pad);
-    return;
-  }
-  const int length = std::snprintf(nullptr, 0, "%.*f", precision, value);
-  if (length < 0) return;
-  std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  std::snprintf(text.data(), text.size(), "%.*f", precision, value);
-  text.pop_back();
-  AppendPadded(out, text, width, zero_pad);
-}
 
 // "%.*e" into `text`, through snprintf only when the buffer is too small.
 std::string_view ExponentText(double value, int precision, char (&buffer)[kNumberBufferSize],
@@ -99,19 +55,60 @@ std::string_view ExponentText(double value, int precision, char (&buffer)[kNumbe
 
 }  // namespace
 
-LineBuffer& LineBuffer::Text(std::string_view text) {
-  text_.append(text);
-  return *this;
+void LineBuffer::Grow(std::size_t count) {
+  std::size_t capacity = capacity_ * 2;
+  if (capacity < size_ + count) capacity = size_ + count;
+  std::unique_ptr<char[]> larger(new char[capacity]);
+  std::memcpy(larger.get(), storage_.get(), size_);
+  storage_ = std::move(larger);
+  capacity_ = capacity;
 }
 
-LineBuffer& LineBuffer::Char(char c) {
-  text_.push_back(c);
-  return *this;
+// Pads `text` to the field width as printf does: blanks before (or after, when
+// left-justified), or zeros between the sign and the digits.
+void LineBuffer::AppendPadded(std::string_view text, int width, bool zero_pad) {
+  const FieldWidth field = SplitWidth(width);
+  const std::size_t fill = field.width > text.size() ? field.width - text.size() : 0;
+  char* out = Extend(fill + text.size());
+  if (field.left) {
+    std::memcpy(out, text.data(), text.size());
+    std::memset(out + text.size(), ' ', fill);
+  } else if (zero_pad) {
+    const std::size_t sign = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
+    std::memcpy(out, text.data(), sign);
+    std::memset(out + sign, '0', fill);
+    std::memcpy(out + sign + fill, text.data() + sign, text.size() - sign);
+  } else {
+    std::memset(out, ' ', fill);
+    std::memcpy(out + fill, text.data(), text.size());
+  }
 }
 
-LineBuffer& LineBuffer::Blanks(int count) {
-  if (count > 0) text_.append(static_cast<std::size_t>(count), ' ');
-  return *this;
+void LineBuffer::AppendFloat(double value, int width, int precision, bool zero_pad) {
+  if (!std::isfinite(value)) {
+    AppendPadded(NonFiniteText(value), width, false);
+    return;
+  }
+  precision = EffectivePrecision(precision);
+  // The precisions of the files' fields, quickly; the rest through to_chars.
+  char short_text[kFixedDecimalRoom];
+  if (const char* end = FormatFixedDecimal(value, precision, short_text)) {
+    AppendPadded(std::string_view(short_text, end - short_text), width, zero_pad);
+    return;
+  }
+  char buffer[kNumberBufferSize];
+  const std::to_chars_result result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, precision);
+  if (result.ec == std::errc()) {
+    AppendPadded(std::string_view(buffer, result.ptr - buffer), width, zero_pad);
+    return;
+  }
+  const int length = std::snprintf(nullptr, 0, "%.*f", precision, value);
+  if (length < 0) return;
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  std::snprintf(text.data(), text.size(), "%.*f", precision, value);
+  text.pop_back();
+  AppendPadded(text, width, zero_pad);
 }
 
 LineBuffer& LineBuffer::Field(std::string_view text, int width) {
@@ -119,36 +116,31 @@ LineBuffer& LineBuffer::Field(std::string_view text, int width) {
   const std::size_t zero = text.find('\0');
   if (zero != std::string_view::npos) text = text.substr(0, zero);
   const std::size_t target = width > 0 ? static_cast<std::size_t>(width) : 0;
-  if (text.size() >= target) {
-    text_.append(text.substr(0, target));
-  } else {
-    text_.append(text);
-    text_.append(target - text.size(), ' ');
-  }
-  return *this;
+  if (text.size() >= target) return Text(text.substr(0, target));
+  return Text(text).Blanks(static_cast<int>(target - text.size()));
 }
 
 LineBuffer& LineBuffer::Int(long long value, int width) {
   char buffer[24];
   const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  AppendPadded(&text_, std::string_view(buffer, result.ptr - buffer), width, false);
+  AppendPadded(std::string_view(buffer, result.ptr - buffer), width, false);
   return *this;
 }
 
 LineBuffer& LineBuffer::ZeroPadInt(long long value, int width) {
   char buffer[24];
   const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  AppendPadded(&text_, std::string_view(buffer, result.ptr - buffer), width, true);
+  AppendPadded(std::string_view(buffer, result.ptr - buffer), width, true);
   return *this;
 }
 
 LineBuffer& LineBuffer::Fixed(double value, int width, int precision) {
-  AppendFloat(&text_, value, width, precision, false);
+  AppendFloat(value, width, precision, false);
   return *this;
 }
 
 LineBuffer& LineBuffer::ZeroPadFixed(double value, int width, int precision) {
-  AppendFloat(&text_, value, width, precision, true);
+  AppendFloat(value, width, precision, true);
   return *this;
 }
 
@@ -159,7 +151,7 @@ LineBuffer& LineBuffer::ZeroPadFixed(double value, int width, int precision) {
 // their e and all three digits.
 LineBuffer& LineBuffer::RinexExponent(double value, int width, int precision) {
   if (!std::isfinite(value)) {
-    AppendPadded(&text_, NonFiniteText(value), width, false);
+    AppendPadded(NonFiniteText(value), width, false);
     return *this;
   }
   char buffer[kNumberBufferSize];
@@ -172,23 +164,20 @@ LineBuffer& LineBuffer::RinexExponent(double value, int width, int precision) {
   const FieldWidth field = SplitWidth(width);
   const std::size_t printed = number.size() + (two_digits ? 1 : 0);
   const std::size_t fill = field.width > printed ? field.width - printed : 0;
-  if (!field.left) text_.append(fill, ' ');
+  if (!field.left) Repeat(' ', fill);
   if (two_digits) {
-    text_.append(number.substr(0, e));
-    text_.push_back('D');
-    text_.append(number.substr(e + 1));
+    Text(number.substr(0, e)).Char('D').Text(number.substr(e + 1));
   } else {
-    text_.append(number);
+    Text(number);
   }
-  if (field.left) text_.append(fill, ' ');
+  if (field.left) Repeat(' ', fill);
   return *this;
 }
 
 LineBuffer& LineBuffer::HeaderLine(std::string_view value, std::string_view label) {
   Field(value, 60);
   Field(label, 20);
-  text_.push_back('\n');
-  return *this;
+  return Char('\n');
 }
 
 }  // namespace zodadoz

@@ -4,26 +4,36 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
+#include <cstring>
+#include <memory>
 #include <string_view>
 
 namespace zodadoz {
 
 class LineBuffer {
  public:
-  LineBuffer() { text_.reserve(256); }
+  LineBuffer() : storage_(new char[kInitialCapacity]), capacity_(kInitialCapacity) {}
 
-  void Clear() { text_.clear(); }
-  std::string_view View() const { return text_; }
-  const char* Data() const { return text_.data(); }
-  std::size_t Size() const { return text_.size(); }
+  void Clear() { size_ = 0; }
+  std::string_view View() const { return std::string_view(storage_.get(), size_); }
+  const char* Data() const { return storage_.get(); }  // not zero-terminated
+  std::size_t Size() const { return size_; }
 
-  LineBuffer& Text(std::string_view text);                 // "%s"
-  LineBuffer& Char(char c);                                // "%c"
-  LineBuffer& Blanks(int count);                           // count blanks
-  LineBuffer& Field(std::string_view text, int width);     // PadOrCutText to width
-  LineBuffer& Int(long long value, int width = 0);         // "%*lld"
-  LineBuffer& ZeroPadInt(long long value, int width);      // "%0*lld"
+  LineBuffer& Text(std::string_view text) {  // "%s"
+    std::memcpy(Extend(text.size()), text.data(), text.size());
+    return *this;
+  }
+  LineBuffer& Char(char c) {  // "%c"
+    *Extend(1) = c;
+    return *this;
+  }
+  LineBuffer& Blanks(int count) {  // count blanks
+    if (count > 0) Repeat(' ', static_cast<std::size_t>(count));
+    return *this;
+  }
+  LineBuffer& Field(std::string_view text, int width);               // PadOrCutText to width
+  LineBuffer& Int(long long value, int width = 0);                   // "%*lld"
+  LineBuffer& ZeroPadInt(long long value, int width);                // "%0*lld"
   LineBuffer& Fixed(double value, int width, int precision);         // "%*.*f"
   LineBuffer& ZeroPadFixed(double value, int width, int precision);  // "%0*.*f"
   // "%*.*e" with a three-digit exponent, then ToRinexExponent: a RINEX
@@ -34,7 +44,25 @@ class LineBuffer {
   LineBuffer& HeaderLine(std::string_view value, std::string_view label);
 
  private:
-  std::string text_;
+  static constexpr std::size_t kInitialCapacity = 256;
+
+  // Makes room for `count` more characters at the end and returns where they
+  // go; the caller fills all of them. A line grows its storage, doubling,
+  // only while it is longer than any before.
+  char* Extend(std::size_t count) {
+    if (count > capacity_ - size_) Grow(count);
+    char* end = storage_.get() + size_;
+    size_ += count;
+    return end;
+  }
+  void Grow(std::size_t count);
+  void Repeat(char c, std::size_t count) { std::memset(Extend(count), c, count); }
+  void AppendPadded(std::string_view text, int width, bool zero_pad);
+  void AppendFloat(double value, int width, int precision, bool zero_pad);
+
+  std::unique_ptr<char[]> storage_;
+  std::size_t size_ = 0;
+  std::size_t capacity_;
 };
 
 }  // namespace zodadoz
