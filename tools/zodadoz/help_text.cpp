@@ -6,7 +6,8 @@ namespace {
 
 constexpr const char* kIntro =
     "zodadoz converts the raw data file of a GPS survey receiver into RINEX 2.10\n"
-    "observation (.YYo) and navigation (.YYn) files and an SV information report (.log).\n"
+    "observation (.YYo) and navigation (.YYn) files and an SV information report\n"
+    "(.log).\n"
     "\n"
     "Usage:\n"
     "  zodadoz convert [options] RAWFILE|DIRECTORY...\n"
@@ -24,11 +25,13 @@ constexpr const char* kConvert =
     "      --name raw|rinex|NAME base name of the output files: the raw file's name\n"
     "                            (raw, the default), the RINEX station-day name\n"
     "                            SSSSDDD0 (rinex), or NAME (one raw file only)\n"
-    "      --no-rinex            do not write the RINEX observation and navigation files\n"
+    "      --no-rinex            do not write the RINEX observation and navigation\n"
+    "                            files\n"
     "      --no-report           do not write the SV information report\n"
     "      --run-by TEXT         the RUN BY text of the RINEX headers\n"
     "      --doppler             also write the D1 (L1 Doppler) observations\n"
-    "      --apply-clock-offset  remove the receiver clock offset from the observations\n"
+    "      --apply-clock-offset  remove the receiver clock offset from the\n"
+    "                            observations\n"
     "\n"
     "Header corrections (replace what the receiver recorded):\n"
     "      --marker-name TEXT    marker name\n"
@@ -41,30 +44,32 @@ constexpr const char* kConvert =
     "reads the raw file itself, untouched):\n"
     "      --from TIME           drop observation epochs before TIME\n"
     "      --to TIME             drop observation epochs after TIME\n"
-    "                            TIME is GPS time: 2026-03-01T00:00:00 or WEEK:SECONDS;\n"
-    "                            ephemerides that cannot apply to the window go too\n"
+    "                            (TIME in GPS time: 2026-03-01T00:00:00 or\n"
+    "                            WEEK:SECONDS; ephemerides that cannot apply to the\n"
+    "                            window go too)\n"
     "      --decimate SECONDS    keep only the epochs on a grid of SECONDS\n"
     "      --exclude PRN[,PRN]   leave out these satellites (observations and\n"
     "                            ephemerides)\n"
     "      --skip-corrupt        drop the frames that fail their CRC or length check\n"
-    "                            (and bytes outside frames) instead of failing the file,\n"
-    "                            and say how many were dropped\n"
+    "                            (and bytes outside frames) instead of failing the\n"
+    "                            file, and say how many were dropped\n"
     "\n"
     "Files and messages:\n"
     "      --antenna-list FILE   antenna list (default: the bundled antenna.lst)\n"
     "      --receiver-list FILE  receiver list (default: the bundled receiver.lst)\n"
     "      --log FILE            send the library's messages to FILE instead of the\n"
-    "                            terminal; with several raw files each gets its own log,\n"
-    "                            FILE with the raw file's name before its extension\n"
+    "                            terminal; with several raw files each gets its own\n"
+    "                            log, FILE with the raw file's name before its\n"
+    "                            extension\n"
     "  -q, --quiet               print errors only\n"
-    "  -j, --jobs N              convert up to N files at once, in separate processes\n"
+    "  -j, --jobs N              convert up to N files at once (separate processes)\n"
     "  -h, --help                show this help\n";
 
 constexpr const char* kInfo =
     "zodadoz info [options] RAWFILE\n"
     "  Decodes the raw data file and prints a summary: first and last epoch, span,\n"
-    "  interval, satellites with their L1/L2 code and phase counts, slips and health,\n"
-    "  receiver, antenna, marker and position.\n"
+    "  interval, satellites with their L1/L2 code and phase counts, slips and\n"
+    "  health, receiver, antenna, marker and position.\n"
     "\n"
     "      --json                print the summary as JSON\n"
     "      --antenna-list FILE   antenna list (default: the bundled antenna.lst)\n"
@@ -81,12 +86,14 @@ constexpr const char* kSimulate =
     "      --interval S          observation interval in seconds (default 1)\n"
     "      --seed N              seed of the simulation (default 1); the same seed\n"
     "                            gives the same file\n"
-    "      --start TIME          GPS time of the first epoch (default 2026-03-01T00:00:00)\n"
+    "      --start TIME          GPS time of the first epoch\n"
+    "                            (default 2026-03-01T00:00:00)\n"
     "  -h, --help                show this help\n";
 
 constexpr const char* kExitStatus =
     "\n"
-    "Exit status: 0 when every file converted, 1 when any failed, 2 for a usage error.\n";
+    "Exit status: 0 when every file converted, 1 when any failed, 2 for a usage\n"
+    "error.\n";
 
 }  // namespace
 
