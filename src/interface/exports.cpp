@@ -1,7 +1,10 @@
 // The six functions the host calls. Each worker is self-contained: it resets
 // the context, does its work and cleans up on every path; what one call hands
 // to the next travels through the host's records and stores only.
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
+#include <new>
 
 #include "interface/allocator.h"
 #include "interface/diagnostics.h"
@@ -61,11 +64,23 @@ int MakeReport(const HostBlocks& blocks) {
   return result < 0 || g_context.sv_report_write_failed ? -1 : 0;
 }
 
+// The writers build their lines in storage from operator new, not through
+// the allocation seam; when that runs out, the exception must end the worker
+// here rather than cross into the host.
+int RunBody(const HostBlocks& blocks, int (*body)(const HostBlocks&)) {
+  try {
+    return body(blocks);
+  } catch (const std::bad_alloc&) {
+    LogDiagnostic(kLogPrefix, "Error: out of memory for output text (%s)\n", std::strerror(ENOMEM));
+    return -1;
+  }
+}
+
 // Preamble, body, cleanup: the shape of all three workers.
 int RunWorker(const WorkerNames& names, LogOpenMode mode, const HostBlocks& blocks,
               int (*body)(const HostBlocks&)) {
   if (RunWorkerPreamble(names, mode) < 0) return -1;
-  const int result = body(blocks);
+  const int result = RunBody(blocks, body);
   CleanupContext();
   return result;
 }
