@@ -1,7 +1,7 @@
 // The writers build their lines in storage from operator new rather than
-// through the library's allocation seam. Here
-// operator new itself is made to fail at its k-th call inside a worker: the
-// worker must fail with a message, never let the exception reach the host.
+// through the library's allocation seam. Here operator new itself is made to
+// fail at its k-th call inside a worker: the worker must fail with a
+// message, never let the exception reach the host.
 #include <gtest/gtest.h>
 
 #include <climits>
