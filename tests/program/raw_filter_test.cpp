@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "codec/frame_layout.h"
+#include "codec/message_encoder.h"
 #include "raw_fixture.h"
 
 namespace zodadoz::testing {
@@ -115,8 +116,15 @@ TEST(RawFilterTest, ExclusionRemovesChannelsAndEphemerides) {
 }
 
 TEST(RawFilterTest, SkipCorruptDropsRefusedFramesAndStrayBytes) {
-  // Two stray bytes, then an eleventh epoch with a damaged body.
+  // After the survey: a RANGECMP claiming 34 observations and an ephemeris
+  // whose subframes disagree on the issue of data (both with good CRCs), two
+  // stray bytes, then an eleventh epoch with a damaged body.
   codec::Bytes input = Survey();
+  AppendMessage(&input, codec::kRangeCmp, kFixtureStart + 9500, codec::EncodeRangeCmpBody({}, 34));
+  codec::BroadcastEphemeris mixed = codec::ExampleEphemeris(2408 % 1024, 7200, 12);
+  mixed.iode_sf2 = 13;
+  AppendMessage(&input, codec::kRawEphem, kFixtureStart + 9500,
+                codec::EncodeRawEphemBody(9, 2408, 7200, mixed));
   input.push_back(0x00);
   input.push_back(0x55);
   AppendRangeCmp(&input, kFixtureStart + 10 * kSecond, {3, 5, 7});
@@ -126,7 +134,7 @@ TEST(RawFilterTest, SkipCorruptDropsRefusedFramesAndStrayBytes) {
   keep.excluded.set(32);  // active, but touches nothing here
   const Filtered kept = Filter(input, keep);
   EXPECT_EQ(kept.bytes, input);
-  EXPECT_EQ(kept.report.corrupt_frames, 1u);
+  EXPECT_EQ(kept.report.corrupt_frames, 3u);
   EXPECT_EQ(kept.report.corrupt_frames_dropped, 0u);
 
   cli::FilterOptions skip;
@@ -134,10 +142,11 @@ TEST(RawFilterTest, SkipCorruptDropsRefusedFramesAndStrayBytes) {
   const Filtered skipped = Filter(input, skip);
   EXPECT_EQ(EpochSeconds(skipped.bytes),
             (std::vector<cli::GpsMillis>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
-  EXPECT_EQ(skipped.report.corrupt_frames_dropped, 1u);
+  EXPECT_EQ(EphemerisPrns(skipped.bytes), (std::vector<int>{3, 5, 7, 3}));
+  EXPECT_EQ(skipped.report.corrupt_frames_dropped, 3u);
   EXPECT_EQ(skipped.report.stray_bytes_dropped, 2u);
   EXPECT_EQ(cli::DescribeFilterReport(skipped.report, skip),
-            "dropped 1 corrupt frame, skipped 2 bytes outside frames");
+            "dropped 3 corrupt frames, skipped 2 bytes outside frames");
 }
 
 }  // namespace

@@ -63,6 +63,11 @@ void AppendIonUtc(codec::Bytes* file, cli::GpsMillis time) {
   codec::AppendFrame(file, Header(codec::kIonUtc, time), codec::EncodeIonUtcBody({}));
 }
 
+void AppendMessage(codec::Bytes* file, std::uint16_t message_id, cli::GpsMillis time,
+                   const codec::Bytes& body) {
+  codec::AppendFrame(file, Header(message_id, time), body);
+}
+
 std::vector<FrameSummary> ReadFrames(const codec::Bytes& file) {
   std::vector<FrameSummary> frames;
   codec::FrameReader reader(file.data(), file.size());

@@ -21,6 +21,9 @@ void AppendRawEphem(codec::Bytes* file, cli::GpsMillis logged, int prn, cli::Gps
 // A GROUPDEF whose RANGECMP log has the given period.
 void AppendGroupDef(codec::Bytes* file, cli::GpsMillis time, float period);
 void AppendIonUtc(codec::Bytes* file, cli::GpsMillis time);
+// Any body, framed with a correct CRC.
+void AppendMessage(codec::Bytes* file, std::uint16_t message_id, cli::GpsMillis time,
+                   const codec::Bytes& body);
 
 // A frame of a filtered file, as far as the tests look at it.
 struct FrameSummary {

@@ -20,6 +20,9 @@ using codec::Bytes;
 constexpr std::size_t kRangeRecordSize = 44;
 constexpr std::size_t kRawEphemBodySize = 102;
 constexpr std::size_t kFitFlagOffset = 42 + 29;  // subframe 2, byte 29, top bit
+constexpr std::size_t kIodeSubframe1 = 12 + 21;  // the low 8 bits of the IODC
+constexpr std::size_t kIodeSubframe2 = 42 + 6;
+constexpr std::size_t kIodeSubframe3 = 72 + 27;
 constexpr GpsMillis kHour = 3600 * 1000;
 constexpr std::size_t kLogSpecsOffset = 164;
 constexpr std::size_t kLogSpecSize = 24;
@@ -83,6 +86,13 @@ class Filter {
   void Frame(const std::uint8_t* frame, std::size_t length) {
     const std::uint8_t* body = frame + codec::kHeaderLength;
     const std::size_t body_length = codec::FrameBodyLength(frame);
+    if (LibraryRefuses(frame, body, body_length)) {
+      ++report_.corrupt_frames;
+      if (options_.skip_corrupt) {
+        ++report_.corrupt_frames_dropped;
+        return;
+      }
+    }
     switch (codec::FrameMessageId(frame)) {
       case codec::kRangeCmp:
         ++report_.epochs_read;
@@ -102,6 +112,24 @@ class Filter {
         return GroupDefinition(frame, length, body_length);
       default:
         return Copy(frame, length);
+    }
+  }
+
+  // Frames whose CRC is good but whose contents stop the library's decode:
+  // more observations than a message can hold, or an ephemeris whose three
+  // subframes are of different issues of data (a receiver can log one while
+  // the satellite changes its data set).
+  static bool LibraryRefuses(const std::uint8_t* frame, const std::uint8_t* body,
+                             std::size_t body_length) {
+    switch (codec::FrameMessageId(frame)) {
+      case codec::kRangeCmp:
+      case codec::kRange:
+        return body_length >= 4 && codec::ReadU32(body) > codec::kMaxObservations;
+      case codec::kRawEphem:
+        return body_length >= kRawEphemBodySize && (body[kIodeSubframe1] != body[kIodeSubframe2] ||
+                                                    body[kIodeSubframe1] != body[kIodeSubframe3]);
+      default:
+        return false;
     }
   }
 

@@ -30,7 +30,7 @@ struct FilterReport {
   std::size_t epochs_kept = 0;
   std::size_t channels_removed = 0;
   std::size_t ephemerides_dropped = 0;
-  std::size_t corrupt_frames = 0;  // frames the library would refuse
+  std::size_t corrupt_frames = 0;  // frames the library would refuse: CRC, length, contents
   std::size_t corrupt_frames_dropped = 0;
   std::size_t stray_bytes_dropped = 0;  // bytes outside any frame
   std::size_t frames_rewritten = 0;
