@@ -50,7 +50,7 @@ constexpr const char* kConvert =
     "      --decimate SECONDS    keep only the epochs on a grid of SECONDS\n"
     "      --exclude PRN[,PRN]   leave out these satellites (observations and\n"
     "                            ephemerides)\n"
-    "      --skip-corrupt        drop the frames the library would refuse (a bad CRC,\n"
+    "      --skip-corrupt        drop the frames the library would refuse (bad CRC,\n"
     "                            length, observation count or issue of data) and the\n"
     "                            bytes outside frames, instead of failing the file,\n"
     "                            and say how many were dropped\n"
