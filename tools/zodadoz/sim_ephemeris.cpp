@@ -62,8 +62,9 @@ std::array<codec::HandOverWord, 3> CollectedHandOverWords(cli::GpsMillis logged,
                                                           std::uint8_t anti_spoof_flag) {
   const cli::GpsMillis frame_start = FloorTo(logged - 18000, 30000);
   // The HOW counts the start of the next subframe, in units of 6 s.
-  const auto count =
-      static_cast<std::uint32_t>(cli::MillisSecondsOfWeek(frame_start) / 6.0 + 0.5) + 1;
+  const cli::GpsMillis into_week =
+      frame_start - cli::MillisWeek(frame_start) * cli::kMillisecondsPerWeek;
+  const auto count = static_cast<std::uint32_t>(into_week / 6000 + 1);
   return codec::ConsecutiveHandOverWords(count, 0, anti_spoof_flag);
 }
 
