@@ -20,7 +20,8 @@ class LineBuffer {
   std::size_t Size() const { return size_; }
 
   LineBuffer& Text(std::string_view text) {  // "%s"
-    std::memcpy(Extend(text.size()), text.data(), text.size());
+    // An empty view may carry no pointer at all, which memcpy must not see.
+    if (!text.empty()) std::memcpy(Extend(text.size()), text.data(), text.size());
     return *this;
   }
   LineBuffer& Char(char c) {  // "%c"
