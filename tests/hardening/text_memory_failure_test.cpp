@@ -19,16 +19,28 @@ long g_failing_new_call = 0;  // 0: every call succeeds
 
 }  // namespace
 
-// Replaces the global allocation functions of this test program; the other
-// forms (arrays, sized and nothrow delete) fall back to these.
+// Replaces the global allocation functions of this test program, the array
+// forms too: the address sanitizer's runtime would otherwise serve them.
 void* operator new(std::size_t size) {
   if (g_failing_new_call > 0 && ++g_new_calls >= g_failing_new_call) throw std::bad_alloc();
   if (void* block = std::malloc(size != 0 ? size : 1)) return block;
   throw std::bad_alloc();
 }
+void* operator new[](std::size_t size) { return operator new(size); }
 
+// The blocks come from the malloc above; the compiler cannot see that the
+// pair is replaced together.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void operator delete(void* block) noexcept { std::free(block); }
 void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+void operator delete[](void* block) noexcept { std::free(block); }
+void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 namespace zodadoz::testing {
 namespace {
