@@ -11,14 +11,18 @@ namespace zodadoz {
 
 namespace {
 
-std::FILE* OpenLog() {
-  return g_context.log_enabled != 0 ? g_context.log_file : nullptr;
-}
+std::FILE* OpenLog() { return g_context.log_enabled != 0 ? g_context.log_file : nullptr; }
 
-// The prefix and the message are two writes, as the log has always shown them.
-void Print(std::FILE* stream, const char* prefix, const char* format, std::va_list args) {
+// The prefix and the message are two writes, as the log has always shown
+// them. The log is flushed per message so it is complete even if the host
+// ends abruptly.
+void Emit(std::FILE* stream_without_log, bool flush_stream, const char* prefix, const char* format,
+          std::va_list args) {
+  std::FILE* log = OpenLog();
+  std::FILE* stream = log != nullptr ? log : stream_without_log;
   std::fputs(prefix, stream);
   std::vfprintf(stream, format, args);
+  if (log != nullptr || flush_stream) std::fflush(stream);
 }
 
 }  // namespace
@@ -26,25 +30,14 @@ void Print(std::FILE* stream, const char* prefix, const char* format, std::va_li
 void LogDiagnostic(const char* prefix, const char* format, ...) {
   std::va_list args;
   va_start(args, format);
-  if (std::FILE* log = OpenLog()) {
-    Print(log, prefix, format, args);
-    std::fflush(log);
-  } else {
-    Print(stderr, prefix, format, args);
-  }
+  Emit(stderr, false, prefix, format, args);
   va_end(args);
 }
 
 void LogInformation(const char* prefix, const char* format, ...) {
   std::va_list args;
   va_start(args, format);
-  if (std::FILE* log = OpenLog()) {
-    Print(log, prefix, format, args);
-    std::fflush(log);
-  } else {
-    Print(stdout, prefix, format, args);
-    std::fflush(stdout);
-  }
+  Emit(stdout, true, prefix, format, args);
   va_end(args);
 }
 
