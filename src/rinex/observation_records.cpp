@@ -1,6 +1,5 @@
 #include "rinex/observation_records.h"
 
-#include <cmath>
 #include <cstdint>
 
 #include "codec/gps_signal.h"
@@ -155,7 +154,8 @@ int SignalStrengthDigit(float cn0) {
   const double x = cn0;
   if (x == 0.0) return 0;
   if (x <= 30.0) return 1;
-  if (x < 50.0) return static_cast<int>(std::floor((x - 30.0) * 0.45 + 1.0));
+  // Here the value lies between 1 and 10, where truncation is the floor.
+  if (x < 50.0) return static_cast<int>((x - 30.0) * 0.45 + 1.0);
   return 9;
 }
 
