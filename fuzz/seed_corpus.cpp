@@ -1,9 +1,11 @@
 // Writes the seed corpora of the fuzz targets, made by our own encoders:
-//   zodadoz_fuzz_seeds <raw seed directory> <list seed directory> <data directory>
+//   zodadoz_fuzz_seeds <raw seed dir> <list seed dir> <data dir> <number seed dir>
 // Raw seeds: short surveys (single and dual frequency) and one file per
 // message kind; list seeds: the bundled lists and a small list that uses
-// every corner of the format.
+// every corner of the format; number seeds: values the files print, each
+// with a width, a precision and an integer.
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -115,6 +117,40 @@ std::vector<std::pair<std::string, Bytes>> ListSeeds(const std::string& data_dir
   return seeds;
 }
 
+std::vector<std::pair<std::string, Bytes>> NumberSeeds() {
+  struct Number {
+    double value;
+    std::int8_t width;
+    std::uint8_t precision;
+  };
+  const Number numbers[] = {{0.5, 0, 0},
+                            {2.5, 4, 0},
+                            {-0.0, 14, 3},
+                            {1.0 / 3, 19, 12},
+                            {20209458.00007, 14, 3},
+                            {123456789.125, -20, 9},
+                            {1.1176e-08, 12, 4},
+                            {-5.9605e-08, 19, 12},
+                            {9.0112e+04, 12, 4},
+                            {1e300, 20, 12},
+                            {4.9e-324, 19, 12},
+                            {59.99999996, 13, 7},
+                            {-1234.5675, 10, 3},
+                            {302400.0, 14, 7}};
+  std::vector<std::pair<std::string, Bytes>> seeds;
+  int index = 0;
+  for (const Number& n : numbers) {
+    Bytes bytes(18, 0);
+    std::memcpy(bytes.data(), &n.value, sizeof n.value);
+    bytes[8] = static_cast<std::uint8_t>(n.width);
+    bytes[9] = n.precision;
+    const long long integer = static_cast<long long>(n.value) % 100000;
+    std::memcpy(bytes.data() + 10, &integer, sizeof integer);
+    seeds.emplace_back("number-" + std::to_string(index++), bytes);
+  }
+  return seeds;
+}
+
 bool WriteAll(const std::string& directory,
               const std::vector<std::pair<std::string, Bytes>>& seeds) {
   for (const auto& [name, bytes] : seeds) {
@@ -130,9 +166,13 @@ bool WriteAll(const std::string& directory,
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: %s <raw seed dir> <list seed dir> <data dir>\n", argv[0]);
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: %s <raw seed dir> <list seed dir> <data dir> <number seed dir>\n",
+                 argv[0]);
     return 2;
   }
-  return WriteAll(argv[1], RawSeeds()) && WriteAll(argv[2], ListSeeds(argv[3])) ? 0 : 1;
+  return WriteAll(argv[1], RawSeeds()) && WriteAll(argv[2], ListSeeds(argv[3])) &&
+                 WriteAll(argv[4], NumberSeeds())
+             ? 0
+             : 1;
 }

@@ -5,7 +5,7 @@
 #
 #   scripts/fuzz.sh --smoke                 every target for 30 s (CI)
 #   scripts/fuzz.sh [--time SECONDS] [TARGET...]
-#                                           targets: decode list_file pipeline
+#                             targets: decode list_file pipeline formatter
 # Environment: ZODADOZ_FUZZ_BUILD (build directory, default build-fuzz),
 # ZODADOZ_FUZZ_JOBS (parallel workers per target, default 1).
 set -euo pipefail
@@ -17,11 +17,12 @@ while [ $# -gt 0 ]; do
   case "$1" in
     --smoke) seconds=30; shift ;;
     --time) seconds="$2"; shift 2 ;;
-    decode|list_file|pipeline) targets+=("$1"); shift ;;
-    *) echo "usage: $0 [--smoke | --time SECONDS] [decode|list_file|pipeline...]" >&2; exit 2 ;;
+    decode|list_file|pipeline|formatter) targets+=("$1"); shift ;;
+    *) echo "usage: $0 [--smoke | --time SECONDS] [decode|list_file|pipeline|formatter...]" >&2
+       exit 2 ;;
   esac
 done
-[ ${#targets[@]} -gt 0 ] || targets=(decode list_file pipeline)
+[ ${#targets[@]} -gt 0 ] || targets=(decode list_file pipeline formatter)
 
 ZODADOZ_NEED_CLANG=1 scripts/deps.sh
 build="${ZODADOZ_FUZZ_BUILD:-build-fuzz}"
@@ -31,8 +32,8 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -D
 cmake --build "$build" -j"$(nproc)" --target zodadoz_fuzz_seeds \
   "${targets[@]/#/zodadoz_fuzz_}"
 
-mkdir -p "$build/seeds/raw" "$build/seeds/list" "$build/artifacts"
-"$build/fuzz/zodadoz_fuzz_seeds" "$build/seeds/raw" "$build/seeds/list" data
+mkdir -p "$build/seeds/raw" "$build/seeds/list" "$build/seeds/number" "$build/artifacts"
+"$build/fuzz/zodadoz_fuzz_seeds" "$build/seeds/raw" "$build/seeds/list" data "$build/seeds/number"
 
 parallel=()
 if [ "$jobs" -gt 1 ]; then
@@ -44,6 +45,7 @@ status=0
 for target in "${targets[@]}"; do
   case "$target" in
     list_file) seeds="$build/seeds/list"; dict=fuzz/list_file.dict; max_len=12000 ;;
+    formatter) seeds="$build/seeds/number"; dict=""; max_len=18 ;;
     *) seeds="$build/seeds/raw"; dict=fuzz/raw_data.dict; max_len=20000 ;;
   esac
   corpus="$build/corpus/$target"
@@ -51,7 +53,7 @@ for target in "${targets[@]}"; do
   log="$build/fuzz-$target.log"
   echo "fuzz $target: ${seconds} s, log $log"
   if ! nice -n 10 "$build/fuzz/zodadoz_fuzz_$target" "$corpus" "$seeds" \
-      -dict="$dict" -max_len="$max_len" -max_total_time="$seconds" -timeout=20 \
+      ${dict:+-dict="$dict"} -max_len="$max_len" -max_total_time="$seconds" -timeout=20 \
       -rss_limit_mb=2048 -print_final_stats=1 "${parallel[@]}" \
       -artifact_prefix="$build/artifacts/$target-" >"$log" 2>&1; then
     echo "fuzz $target: FINDING (see $log and $build/artifacts/)" >&2
