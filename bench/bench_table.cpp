@@ -9,11 +9,14 @@ namespace {
 
 constexpr double kMegabyte = 1e6;
 
-double MedianRssMegabytes(const PhaseSamples& samples) {
+std::vector<double> RssMegabytes(const PhaseSamples& samples) {
   std::vector<double> values;
-  for (long kib : samples.peak_rss_kib) values.push_back(static_cast<double>(kib) * 1024.0);
-  return Median(values) / kMegabyte;
+  for (long kib : samples.peak_rss_kib)
+    values.push_back(static_cast<double>(kib) * 1024.0 / kMegabyte);
+  return values;
 }
+
+double MedianRssMegabytes(const PhaseSamples& samples) { return Median(RssMegabytes(samples)); }
 
 double Throughput(const InputFigures& input, const std::vector<double>& seconds) {
   const double median = Median(seconds);
@@ -67,11 +70,29 @@ void PrintMemory(const std::vector<InputFigures>& inputs) {
   }
 }
 
-bool Check(const char* what, double value, const char* relation, double limit) {
+// The spread of the runs behind a median, to show the machine's noise.
+struct Spread {
+  double low;
+  double high;
+};
+
+Spread SpreadOf(const std::vector<double>& values) {
+  if (values.empty()) return {0.0, 0.0};
+  const auto [low, high] = std::minmax_element(values.begin(), values.end());
+  return {*low, *high};
+}
+
+bool Check(const char* what, double value, const char* relation, double limit, Spread runs) {
   const bool met = relation[0] == '<' ? value <= limit : value >= limit;
-  std::printf("  %-44s %10.2f %s %8.2f  %s\n", what, value, relation, limit,
-              met ? "met" : "NOT MET");
+  std::printf("  %-42s %8.2f %s %8.2f  %-7s (runs %.2f to %.2f)\n", what, value, relation, limit,
+              met ? "met" : "NOT MET", runs.low, runs.high);
   return met;
+}
+
+std::vector<double> Throughputs(const InputFigures& input, const std::vector<double>& seconds) {
+  std::vector<double> rates;
+  for (double s : seconds) rates.push_back(s > 0.0 ? input.raw_bytes / kMegabyte / s : 0.0);
+  return rates;
 }
 
 }  // namespace
@@ -100,11 +121,14 @@ bool PrintTargets(const std::vector<InputFigures>& inputs) {
     std::printf("  no 24h input: targets not checked\n");
     return met;
   }
-  met &= Check("24h: whole conversion / lower bound", Median(day->ratio_cpu), "<=", 2.0);
-  met &= Check("24h: decode MB/s of raw input",
-               Throughput(*day, day->Of(Phase::kDecode).cpu_seconds), ">=", 250.0);
-  met &= Check("24h: peak RSS of the whole conversion, MB",
-               MedianRssMegabytes(day->Of(Phase::kWhole)), "<=", RssLimitMegabytes(*day));
+  met &= Check("24h: whole conversion / lower bound", Median(day->ratio_cpu), "<=", 2.0,
+               SpreadOf(day->ratio_cpu));
+  const std::vector<double> decode_rates = Throughputs(*day, day->Of(Phase::kDecode).cpu_seconds);
+  met &= Check("24h: decode MB/s of raw input", Median(decode_rates), ">=", 250.0,
+               SpreadOf(decode_rates));
+  const std::vector<double> day_rss = RssMegabytes(day->Of(Phase::kWhole));
+  met &= Check("24h: peak RSS of the whole conversion, MB", Median(day_rss),
+               "<=", RssLimitMegabytes(*day), SpreadOf(day_rss));
   if (week != nullptr) {
     // Runs of the two files alternate round by round; the ratio is taken
     // within each round.
@@ -114,9 +138,10 @@ bool PrintTargets(const std::vector<InputFigures>& inputs) {
     for (std::size_t i = 0; i < day_times.size() && i < week_times.size(); ++i) {
       ratios.push_back(week_times[i] / day_times[i]);
     }
-    met &= Check("7d / 24h whole conversion time", Median(ratios), "<=", 7.5);
-    met &= Check("7d: peak RSS of the whole conversion, MB",
-                 MedianRssMegabytes(week->Of(Phase::kWhole)), "<=", RssLimitMegabytes(*week));
+    met &= Check("7d / 24h whole conversion time", Median(ratios), "<=", 7.5, SpreadOf(ratios));
+    const std::vector<double> week_rss = RssMegabytes(week->Of(Phase::kWhole));
+    met &= Check("7d: peak RSS of the whole conversion, MB", Median(week_rss),
+                 "<=", RssLimitMegabytes(*week), SpreadOf(week_rss));
   }
   return met;
 }
