@@ -37,22 +37,19 @@ double RssLimitMegabytes(const InputFigures& input) {
 
 void PrintTimes(const std::vector<InputFigures>& inputs, bool cpu) {
   std::printf("\n%s time, median seconds (MB/s of raw input)\n", cpu ? "CPU" : "Wall-clock");
-  std::printf("%-6s %9s %18s %9s %9s %18s %9s %12s\n", "input", "raw MB", "decode", "rinex",
-              "report", "whole", "lower", "whole/lower");
+  std::printf("%-6s %7s", "input", "raw MB");
+  for (Phase phase : kAllPhases) std::printf(" %15s", PhaseName(phase));
+  std::printf(" %12s\n", "whole/lower");
   for (const InputFigures& input : inputs) {
-    auto seconds = [&](Phase phase) -> const std::vector<double>& {
-      return cpu ? input.Of(phase).cpu_seconds : input.Of(phase).wall_seconds;
-    };
-    char decode[32];
-    char whole[32];
-    std::snprintf(decode, sizeof decode, "%.3f (%.0f)", Median(seconds(Phase::kDecode)),
-                  Throughput(input, seconds(Phase::kDecode)));
-    std::snprintf(whole, sizeof whole, "%.3f (%.0f)", Median(seconds(Phase::kWhole)),
-                  Throughput(input, seconds(Phase::kWhole)));
-    std::printf("%-6s %9.1f %18s %9.3f %9.3f %18s %9.3f %12.2f\n", input.name.c_str(),
-                static_cast<double>(input.raw_bytes) / kMegabyte, decode,
-                Median(seconds(Phase::kRinex)), Median(seconds(Phase::kReport)), whole,
-                Median(seconds(Phase::kLower)), Median(cpu ? input.ratio_cpu : input.ratio_wall));
+    std::printf("%-6s %7.1f", input.name.c_str(), static_cast<double>(input.raw_bytes) / kMegabyte);
+    for (Phase phase : kAllPhases) {
+      const std::vector<double>& seconds =
+          cpu ? input.Of(phase).cpu_seconds : input.Of(phase).wall_seconds;
+      char cell[32];
+      std::snprintf(cell, sizeof cell, "%.3f (%.0f)", Median(seconds), Throughput(input, seconds));
+      std::printf(" %15s", cell);
+    }
+    std::printf(" %12.2f\n", Median(cpu ? input.ratio_cpu : input.ratio_wall));
   }
 }
 
