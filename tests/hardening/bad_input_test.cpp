@@ -249,9 +249,10 @@ TEST(AbsurdValueTest, NonFiniteBestPosAndIonUtcKeepTheColumns) {
   ASSERT_EQ(reference.Decode(), 0);
   ConversionSession session(SurveyWith(tail));
   ASSERT_EQ(session.Decode(), 0) << session.Log();
-  EXPECT_EQ(session.bestpos.latitude, reference.bestpos.latitude);
-  EXPECT_EQ(session.bestpos.longitude, reference.bestpos.longitude);
-  EXPECT_EQ(session.bestpos.ellipsoid_height, reference.bestpos.ellipsoid_height);
+  // Copies: the records' doubles need not be 8-byte aligned.
+  EXPECT_EQ(double{session.bestpos.latitude}, double{reference.bestpos.latitude});
+  EXPECT_EQ(double{session.bestpos.longitude}, double{reference.bestpos.longitude});
+  EXPECT_EQ(double{session.bestpos.ellipsoid_height}, double{reference.bestpos.ellipsoid_height});
   ASSERT_EQ(session.Convert(), 0) << session.Log();
   ASSERT_EQ(session.Report(), 0) << session.Log();
   ExpectEightyColumnHeader(session.OutputFile("survey.20o"), Pad20("END OF HEADER"));
