@@ -54,6 +54,14 @@ std::vector<std::pair<std::string, Bytes>> RawSeeds() {
   options.ephemeris_reference_week = 1023;
   seeds.emplace_back("survey-l1-week1023", zodadoz::testing::BuildSurveyRawFile(options));
 
+  // Every PRN on L1 only: satellite lists that continue on further lines.
+  options.prns.clear();
+  for (std::uint8_t prn = 1; prn <= 32; ++prn) options.prns.push_back(prn);
+  options.epoch_count = 3;
+  options.gps_week = 2100;
+  options.ephemeris_reference_week = 2100;
+  seeds.emplace_back("survey-32-satellites", zodadoz::testing::BuildSurveyRawFile(options));
+
   std::vector<codec::RangeCmpObservation> channels(33);
   for (std::size_t i = 0; i < channels.size(); ++i) {
     channels[i].prn = static_cast<std::uint8_t>(i);
