@@ -48,5 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SetHostChoices(size > 0 ? data[size - 1] : 0, &host.site_info);
   host.Run(ConvertRinexKTR, raw, OutputDirectory());
   host.Run(MakeSVInfoKTR, raw, OutputDirectory());
+  // Output names follow the input: without this the directory would fill.
+  zodadoz::fuzz::EmptyDirectory(OutputDirectory());
   return 0;
 }

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <vector>
 
 #include "codec/byte_readers.h"
 #include "codec/crc32.h"
@@ -17,12 +19,32 @@ void StoreU32(std::uint8_t* at, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
+std::vector<std::string>& ScratchPaths() {
+  static std::vector<std::string> paths;
+  return paths;
+}
+
+void RemoveScratchPaths() {
+  std::error_code ignored;
+  for (const std::string& path : ScratchPaths()) std::filesystem::remove_all(path, ignored);
+}
+
 }  // namespace
 
 std::string ScratchPath(const char* name) {
   const char* tmp = std::getenv("TMPDIR");
   std::string path = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
-  return path + "/zodadoz-fuzz-" + std::to_string(static_cast<long>(getpid())) + "-" + name;
+  path += "/zodadoz-fuzz-" + std::to_string(static_cast<long>(getpid())) + "-" + name;
+  if (ScratchPaths().empty()) std::atexit(RemoveScratchPaths);
+  ScratchPaths().push_back(path);
+  return path;
+}
+
+void EmptyDirectory(const std::string& path) {
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(path, ignored)) {
+    std::filesystem::remove_all(entry.path(), ignored);
+  }
 }
 
 bool WriteScratchFile(const std::string& path, const std::uint8_t* data, std::size_t size) {

@@ -9,8 +9,12 @@
 
 namespace zodadoz::fuzz {
 
-// A path under the temporary directory, unique to this process.
+// A path under the temporary directory, unique to this process; whatever is
+// there is removed when the process exits normally.
 std::string ScratchPath(const char* name);
+
+// Removes everything inside the directory, keeping the directory.
+void EmptyDirectory(const std::string& path);
 
 // Writes the bytes to `path` (replacing it); false when that failed.
 bool WriteScratchFile(const std::string& path, const std::uint8_t* data, std::size_t size);
