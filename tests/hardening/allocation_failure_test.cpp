@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "hardening/conversion_session.h"
 #include "interface/allocator.h"
@@ -60,9 +61,27 @@ const FailureSite* FirstSite(const std::string& output, std::size_t* line_start)
 
 using Phase = int (ConversionSession::*)();
 
-// Runs `phase` with its k-th allocation failing. Messages of a failed
+// A worker and the warning with which it goes on when a list-file lookup
+// failed for want of memory.
+struct Worker {
+  Phase run;
+  const char* name;
+  const char* fallback;
+};
+
+constexpr Worker kDecode{&ConversionSession::Decode, "decode",
+                         "Warning: could not get antenna measurement (antenna measurement "
+                         "code=%CD%S)\n"};
+constexpr Worker kConvert{&ConversionSession::Convert, "conversion",
+                          "Warning: could not convert antenna height to NEH\n"};
+constexpr Worker kReport{&ConversionSession::Report, "report",
+                         "Warning: could not convert antenna height to NEH\n"};
+
+// Runs the worker with its k-th allocation failing. Messages of a failed
 // preamble reach standard error, the rest the log.
-void ExpectCleanFailure(ConversionSession* session, Phase phase, long k, const char* phase_name) {
+void ExpectCleanFailure(ConversionSession* session, const Worker& worker, long k) {
+  const Phase phase = worker.run;
+  const char* phase_name = worker.name;
   std::remove(session->log_.c_str());
   CapturedStream err(CapturedStream::kStderr);
   SetAllocationFailure(k);
@@ -78,41 +97,46 @@ void ExpectCleanFailure(ConversionSession* session, Phase phase, long k, const c
   EXPECT_NE(line.find("Cannot allocate memory"), std::string::npos)
       << phase_name << " allocation " << k << ": " << line;
   EXPECT_EQ(result, site->result) << phase_name << " allocation " << k << ": " << line;
+  if (site->result == 0) {
+    EXPECT_NE(output.find(worker.fallback, at), std::string::npos)
+        << phase_name << " allocation " << k << ":\n"
+        << output;
+  }
   EXPECT_TRUE(StoresConsistent(session->obs, session->eph))
       << phase_name << " allocation " << k << ": " << line;
 }
 
-long CountAllocations(ConversionSession* session, Phase phase) {
+long CountAllocations(ConversionSession* session, const Worker& worker) {
   SetAllocationFailure(0);
-  EXPECT_EQ((session->*phase)(), 0) << session->Log();
+  EXPECT_EQ((session->*worker.run)(), 0) << session->Log();
   return AllocationCount();
 }
 
 TEST(AllocationFailureTest, EveryAllocationOfAConversionFailsCleanly) {
   ConversionSession session(BuildSurveyRawFile());
-  const long decode_allocations = CountAllocations(&session, &ConversionSession::Decode);
-  const long convert_allocations = CountAllocations(&session, &ConversionSession::Convert);
-  const long report_allocations = CountAllocations(&session, &ConversionSession::Report);
+  const long decode_allocations = CountAllocations(&session, kDecode);
+  const long convert_allocations = CountAllocations(&session, kConvert);
+  const long report_allocations = CountAllocations(&session, kReport);
   // A few minutes of eight satellites: a record array per epoch at least.
   ASSERT_GT(decode_allocations, 180);
   ASSERT_GT(convert_allocations, 5);
   ASSERT_GT(report_allocations, 5);
 
   for (long k = 1; k <= decode_allocations; ++k) {
-    ExpectCleanFailure(&session, &ConversionSession::Decode, k, "decode");
+    ExpectCleanFailure(&session, kDecode, k);
     session.ResetStores();
     if (::testing::Test::HasFailure()) return;
   }
 
   // The writers read the stores of one good decode.
   ASSERT_EQ(session.Decode(), 0);
-  for (long k = 1; k <= convert_allocations; ++k) {
-    ExpectCleanFailure(&session, &ConversionSession::Convert, k, "conversion");
-    if (::testing::Test::HasFailure()) return;
-  }
-  for (long k = 1; k <= report_allocations; ++k) {
-    ExpectCleanFailure(&session, &ConversionSession::Report, k, "report");
-    if (::testing::Test::HasFailure()) return;
+  const std::pair<const Worker*, long> writers[] = {{&kConvert, convert_allocations},
+                                                    {&kReport, report_allocations}};
+  for (const auto& [writer, allocations] : writers) {
+    for (long k = 1; k <= allocations; ++k) {
+      ExpectCleanFailure(&session, *writer, k);
+      if (::testing::Test::HasFailure()) return;
+    }
   }
 }
 
