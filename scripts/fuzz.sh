@@ -5,7 +5,7 @@
 #
 #   scripts/fuzz.sh --smoke                 every target for 30 s (CI)
 #   scripts/fuzz.sh [--time SECONDS] [TARGET...]
-#                             targets: decode list_file pipeline formatter
+#                   targets: decode list_file pipeline formatter frame_reader
 # Environment: ZODADOZ_FUZZ_BUILD (build directory, default build-fuzz),
 # ZODADOZ_FUZZ_JOBS (parallel workers per target, default 1).
 set -euo pipefail
@@ -17,12 +17,12 @@ while [ $# -gt 0 ]; do
   case "$1" in
     --smoke) seconds=30; shift ;;
     --time) seconds="$2"; shift 2 ;;
-    decode|list_file|pipeline|formatter) targets+=("$1"); shift ;;
-    *) echo "usage: $0 [--smoke | --time SECONDS] [decode|list_file|pipeline|formatter...]" >&2
+    decode|list_file|pipeline|formatter|frame_reader) targets+=("$1"); shift ;;
+    *) echo "usage: $0 [--smoke | --time SECONDS] [decode|list_file|pipeline|formatter|frame_reader...]" >&2
        exit 2 ;;
   esac
 done
-[ ${#targets[@]} -gt 0 ] || targets=(decode list_file pipeline formatter)
+[ ${#targets[@]} -gt 0 ] || targets=(decode list_file pipeline formatter frame_reader)
 
 ZODADOZ_NEED_CLANG=1 scripts/deps.sh
 build="${ZODADOZ_FUZZ_BUILD:-build-fuzz}"
