@@ -373,6 +373,25 @@ TEST(FileNameTest, InputNamesOfFiveThousandCharacters) {
   EXPECT_EQ(session.Convert(), 0) << session.Log();
 }
 
+// A directory opens for reading on our platform but yields no bytes: the
+// read error ends the decode, and a list file that is a directory only
+// finds nothing.
+TEST(FileNameTest, DirectoriesGivenAsInputFiles) {
+  ConversionSession session(BuildSurveyRawFile(ShortSurvey()));
+  const std::string raw = session.raw_;
+  session.raw_ = session.OutputDirectory();
+  EXPECT_EQ(session.Decode(), -1);
+  EXPECT_TRUE(Contains(session.Log(), "zodadoz: Warning: ferror of raw data: Is a directory\n"))
+      << session.Log();
+  session.raw_ = raw;
+  session.antenna_list_ = session.OutputDirectory();
+  session.receiver_list_ = session.OutputDirectory();
+  session.ResetStores();
+  EXPECT_EQ(session.Decode(), 0) << session.Log();
+  EXPECT_TRUE(Contains(session.Log(), "Warning: could not get receiver official name"));
+  EXPECT_EQ(session.Convert(), 0) << session.Log();
+}
+
 // Conversion characters in names are data: the files get exactly these
 // names and the messages quote them as they are.
 TEST(FileNameTest, FormatCharactersInNamesAreData) {
