@@ -4,6 +4,7 @@
 # written to build-fuzz/artifacts/ and makes the script fail.
 #
 #   scripts/fuzz.sh --smoke                 every target for 30 s (CI)
+#   scripts/fuzz.sh --coverage [TARGET...]  line coverage of the corpora so far
 #   scripts/fuzz.sh [--time SECONDS] [TARGET...]
 #                   targets: decode list_file pipeline formatter frame_reader
 # Environment: ZODADOZ_FUZZ_BUILD (build directory, default build-fuzz),
@@ -12,13 +13,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=600
+coverage=0
 targets=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --smoke) seconds=30; shift ;;
+    --coverage) coverage=1; shift ;;
     --time) seconds="$2"; shift 2 ;;
     decode|list_file|pipeline|formatter|frame_reader) targets+=("$1"); shift ;;
-    *) echo "usage: $0 [--smoke | --time SECONDS] [decode|list_file|pipeline|formatter|frame_reader...]" >&2
+    *) echo "usage: $0 [--smoke | --coverage | --time SECONDS] [decode|list_file|pipeline|formatter|frame_reader...]" >&2
        exit 2 ;;
   esac
 done
@@ -26,6 +29,26 @@ done
 
 ZODADOZ_NEED_CLANG=1 scripts/deps.sh
 build="${ZODADOZ_FUZZ_BUILD:-build-fuzz}"
+
+if [ $coverage = 1 ]; then
+  # Runs each corpus once through targets built for source coverage and
+  # prints the line coverage of the library's files.
+  cov="$build-coverage"
+  CC=clang CXX=clang++ cmake -S . -B "$cov" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZODADOZ_FUZZ=ON \
+    -DZODADOZ_FUZZ_COVERAGE=ON -DZODADOZ_BUILD_TESTS=OFF -DZODADOZ_BUILD_PROGRAM=OFF \
+    -DZODADOZ_BUILD_BENCHMARKS=OFF >/dev/null
+  cmake --build "$cov" -j"$(nproc)" --target "${targets[@]/#/zodadoz_fuzz_}"
+  for target in "${targets[@]}"; do
+    rm -f "$cov"/"$target"-*.profraw
+    LLVM_PROFILE_FILE="$cov/$target-%p.profraw" "$cov/fuzz/zodadoz_fuzz_$target" -runs=0 \
+      "$build/corpus/$target" >/dev/null 2>&1 || true
+    llvm-profdata merge -sparse "$cov"/"$target"-*.profraw -o "$cov/$target.profdata"
+    echo "coverage of the $target corpus:"
+    llvm-cov report "$cov/fuzz/zodadoz_fuzz_$target" -instr-profile="$cov/$target.profdata" \
+      -ignore-filename-regex='/(fuzz|tests|usr)/' | sed "s|^$PWD/||"
+  done
+  exit 0
+fi
 jobs="${ZODADOZ_FUZZ_JOBS:-1}"
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZODADOZ_FUZZ=ON \
   -DZODADOZ_BUILD_TESTS=OFF -DZODADOZ_BUILD_PROGRAM=OFF -DZODADOZ_BUILD_BENCHMARKS=OFF >/dev/null
