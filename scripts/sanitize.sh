@@ -2,12 +2,13 @@
 # Builds the library, the program and every test with the address and
 # undefined-behaviour sanitizers (the leak checker comes with the address
 # sanitizer on Linux) into build/sanitize, then runs the whole suite.
-# CC/CXX choose the compiler (gcc by default; clang works as well).
+# CC/CXX choose the compiler (gcc by default; clang works as well);
+# ZODADOZ_SANITIZE_BUILD another build directory (one per compiler).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 jobs=$(nproc)
-build=build/sanitize
+build="${ZODADOZ_SANITIZE_BUILD:-build/sanitize}"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZODADOZ_SANITIZE=ON \
   -DZODADOZ_BUILD_BENCHMARKS=OFF -DZODADOZ_WERROR=ON >/dev/null
 cmake --build "$build" -j"$jobs"
