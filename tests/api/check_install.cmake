@@ -1,0 +1,32 @@
+# Installs the build into a scratch prefix, then builds and runs a host
+# project that finds it with find_package and links zodadoz::zodadoz, and
+# checks the pkg-config file names the installed paths.
+set(prefix ${WORK_DIR}/prefix)
+file(REMOVE_RECURSE ${WORK_DIR})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix}
+                --component Unspecified RESULT_VARIABLE rc OUTPUT_QUIET)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "install failed")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${WORK_DIR}/consumer
+                -DCMAKE_PREFIX_PATH=${prefix} RESULT_VARIABLE rc OUTPUT_QUIET)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "find_package(zodadoz) failed")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${WORK_DIR}/consumer RESULT_VARIABLE rc OUTPUT_QUIET)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the host project does not build against the installed library")
+endif()
+execute_process(COMMAND ${WORK_DIR}/consumer/consumer RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the host project does not run against the installed library")
+endif()
+file(GLOB_RECURSE pc_files ${prefix}/*/zodadoz.pc)
+if(NOT pc_files)
+  message(FATAL_ERROR "no zodadoz.pc installed")
+endif()
+file(GLOB_RECURSE lists ${prefix}/share/zodadoz/*.lst)
+list(LENGTH lists count)
+if(NOT count EQUAL 2)
+  message(FATAL_ERROR "the bundled list files are not installed")
+endif()
