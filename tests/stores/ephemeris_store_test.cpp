@@ -12,6 +12,7 @@ namespace {
 using testing::CapturedStream;
 using testing::EphStore;
 using testing::MakeEphemeris;
+using testing::Value;
 
 TEST(AddEphemeris, GroupsByPrnInArrivalOrderAndNumbersEveryArrival) {
   EphemerisRecord first = MakeEphemeris(17, 1800, 7206.0, 14400);
@@ -46,19 +47,19 @@ TEST(AddEphemeris, GroupsByPrnInArrivalOrderAndNumbersEveryArrival) {
   EXPECT_EQ(r.ref_week, 1800u);
   EXPECT_EQ(r.ref_seconds, 14400u);
   EXPECT_EQ(r.receive_week, 1800u);
-  EXPECT_EQ(r.receive_time, 7206.0);
+  EXPECT_EQ(Value(r.receive_time), 7206.0);
   EXPECT_EQ(r.iodc, 0x3FF);
   EXPECT_EQ(r.sv_health, 0x3F);
   EXPECT_EQ(r.anti_spoof_flag, 1);
   EXPECT_EQ(r.fit_flag, 1);
   EXPECT_EQ(r.toc, -5);
-  EXPECT_EQ(r.af0, -1.5e-4);
-  EXPECT_EQ(r.sqrt_a, 5153.7);
+  EXPECT_EQ(Value(r.af0), -1.5e-4);
+  EXPECT_EQ(Value(r.sqrt_a), 5153.7);
   EXPECT_EQ(r.toe, 14400);
-  EXPECT_EQ(r.omega_dot, -8.1e-9);
+  EXPECT_EQ(Value(r.omega_dot), -8.1e-9);
   EXPECT_EQ(r.iode_sf3, 200);
-  EXPECT_EQ(r.idot, 1.2e-10);
-  EXPECT_EQ(seventeen.records[1].receive_time, 14406.0);
+  EXPECT_EQ(Value(r.idot), 1.2e-10);
+  EXPECT_EQ(Value(seventeen.records[1].receive_time), 14406.0);
 }
 
 TEST(SortEphemerisPrns, OrdersEntriesAndCarriesTheirRecords) {

@@ -17,6 +17,7 @@ using testing::L1;
 using testing::L2;
 using testing::MakeSet;
 using testing::ObsStore;
+using testing::Value;
 
 constexpr std::uint32_t kWeek = 1234;
 
@@ -82,7 +83,7 @@ TEST(AddObservationSet, ClassifiesEachChannel) {
     const KTR_OBS_EPOCH& epoch = obs.epoch(0);
     if (!test.kept) {
       EXPECT_EQ(epoch.record_count, 0u);
-      EXPECT_EQ(epoch.records, nullptr);
+      EXPECT_EQ(Value(epoch.records), nullptr);
       continue;
     }
     ASSERT_EQ(epoch.record_count, 1u);
@@ -116,18 +117,18 @@ TEST(AddObservationSet, StoresTheChannelValues) {
   const KTR_OBS_EPOCH& epoch = obs.epoch(0);
   EXPECT_EQ(epoch.gps_week, kWeek);  // only the low 16 bits
   EXPECT_DOUBLE_EQ(epoch.gps_seconds, 345678.901);
-  EXPECT_EQ(epoch.clock_offset, 0.0);
+  EXPECT_EQ(Value(epoch.clock_offset), 0.0);
   ASSERT_EQ(epoch.record_count, 1u);
   const KTR_OBS_EPOCH_REC& r = epoch.records[0];
   EXPECT_EQ(r.prn, 9);
   EXPECT_EQ(r.has_l1_doppler, 1);
-  EXPECT_EQ(r.l1_pseudorange, 21000000.25);
-  EXPECT_EQ(r.l1_phase, 110000000.5);  // the phase is the ADR with its sign reversed
+  EXPECT_EQ(Value(r.l1_pseudorange), 21000000.25);
+  EXPECT_EQ(Value(r.l1_phase), 110000000.5);  // the phase is the ADR with its sign reversed
   EXPECT_EQ(r.l1_doppler, -2500.5f);
   EXPECT_EQ(r.l1_cn0, 48.25f);
   EXPECT_EQ(r.l1_lock_time, 12.5f);
   EXPECT_EQ(r.has_l2_doppler, 1);
-  EXPECT_EQ(r.l2_pseudorange, 21000003.5);
+  EXPECT_EQ(Value(r.l2_pseudorange), 21000003.5);
   EXPECT_EQ(r.l2_doppler, -1950.25f);
   EXPECT_EQ(r.has_l2_phase, 0);
   EXPECT_EQ(r.has_l2_cn0, 0);
@@ -156,7 +157,7 @@ TEST(AddObservationSet, MergesChannelsPerSatelliteAndSortsByPrn) {
   // A later channel of the same satellite and frequency overwrites what it
   // carries; flags once set stay set.
   const KTR_OBS_EPOCH_REC& twice = epoch.records[2];
-  EXPECT_EQ(twice.l1_pseudorange, 22000000.0);
+  EXPECT_EQ(Value(twice.l1_pseudorange), 22000000.0);
   EXPECT_EQ(twice.l1_lock_time, 7.0f);
   EXPECT_EQ(twice.has_l1_phase, 1);
   EXPECT_EQ(twice.l1_slip, 1);
@@ -193,7 +194,7 @@ TEST(AddObservationSet, EveryMessageOpensItsOwnEpoch) {
   EXPECT_EQ(obs.epoch(0).record_count, 0u);
   EXPECT_EQ(obs.epoch(1).record_count, 1u);
   EXPECT_EQ(obs.epoch(2).record_count, 1u);
-  EXPECT_EQ(obs.epoch(2).gps_seconds, 1.0);
+  EXPECT_EQ(Value(obs.epoch(2).gps_seconds), 1.0);
 }
 
 // Loss-of-lock flags over three epochs.
@@ -265,7 +266,7 @@ TEST(AddObservationSet, KeepsEveryEpochAsTheStoreGrows) {
   EXPECT_LT(AllocationCount(), long{kEpochs} + 20);
   ASSERT_EQ(obs.store.epoch_count, kEpochs);
   for (std::uint32_t i = 0; i < kEpochs; ++i) {
-    ASSERT_EQ(obs.epoch(i).gps_seconds, i) << i;
+    ASSERT_EQ(Value(obs.epoch(i).gps_seconds), i) << i;
     ASSERT_EQ(obs.record(i, 0).prn, i % 32 + 1) << i;
     ASSERT_EQ(obs.record(i, 0).l1_lock_time, float(i)) << i;
   }
@@ -308,13 +309,13 @@ TEST(AddObservationSet, ReportsEachAllocationFailureAndStaysFreeable) {
     EXPECT_EQ(err.Stop(), test.message + no_memory + "\n");
     ASSERT_EQ(obs.store.epoch_count, test.epochs_after);
     if (test.epochs_before > 0 && test.epochs_after == test.epochs_before) {
-      EXPECT_EQ(obs.store.epochs, epochs_before);
+      EXPECT_EQ(Value(obs.store.epochs), epochs_before);
     }
     if (test.epochs_after > test.epochs_before) {
       // The epoch was opened before its records failed: it stays, empty.
       const KTR_OBS_EPOCH& opened = obs.epoch(test.epochs_after - 1);
       EXPECT_EQ(opened.record_count, 0u);
-      EXPECT_EQ(opened.records, nullptr);
+      EXPECT_EQ(Value(opened.records), nullptr);
     }
   }
 }

@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "interface/library_context.h"
+#include "stores/store_fixtures.h"
 #include "support/test_files.h"
 
 namespace zodadoz {
 namespace {
 
 using testing::CapturedStream;
+using testing::Value;
 
 // An observation store held in vectors.
 class ObservationFixture {
@@ -100,7 +102,7 @@ TEST_F(SummariseObservationsTest, FailsOnAnEmptyStore) {
   EXPECT_EQ(Summarise(&empty), -1);
   EXPECT_EQ(log_, "zodadoz: Error: Could not find any RANGECMP data\n");
   EXPECT_EQ(info().epoch_total, 0);
-  EXPECT_EQ(info().time_span, 0.0);
+  EXPECT_EQ(Value(info().time_span), 0.0);
   EXPECT_EQ(info().has_obs, 0);
 }
 
@@ -137,9 +139,9 @@ TEST_F(SummariseObservationsTest, AveragesTheEpochInterval) {
     EXPECT_EQ(info().has_obs, 1);
     EXPECT_EQ(info().epoch_total, static_cast<std::int32_t>(test.epochs.size()));
     EXPECT_EQ(info().first_week, static_cast<std::int16_t>(test.epochs.front().first));
-    EXPECT_EQ(info().first_seconds, test.epochs.front().second);
+    EXPECT_EQ(Value(info().first_seconds), test.epochs.front().second);
     EXPECT_EQ(info().last_week, static_cast<std::int16_t>(test.epochs.back().first));
-    EXPECT_EQ(info().last_seconds, test.epochs.back().second);
+    EXPECT_EQ(Value(info().last_seconds), test.epochs.back().second);
     EXPECT_EQ(info().has_interval, test.has_interval);
     EXPECT_DOUBLE_EQ(info().interval, test.interval);
     EXPECT_DOUBLE_EQ(info().max_interval, test.max_interval);

@@ -13,6 +13,14 @@
 
 namespace zodadoz::testing {
 
+// The stores' fields sit at 4-byte boundaries (the host's packing), so a
+// double or a pointer among them may not be 8-byte aligned: compare a copy,
+// never a reference to the field.
+template <typename T>
+T Value(T value) {
+  return value;
+}
+
 // One RANGECMP channel. The defaults are a GPS L1 C/A channel with code and
 // resolved phase.
 struct Channel {
