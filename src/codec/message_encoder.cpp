@@ -291,10 +291,10 @@ Bytes EncodeGroupDefBody(const GroupDefFields& f) {
   PutText(&out, f.marker_name, 32);
   PutText(&out, "", 28);
   PutU32(&out, f.claimed_spec_count.value_or(static_cast<std::uint32_t>(f.log_specs.size())));
-  for (const LogSpecFields& spec : f.log_specs) {
-    PutU32(&out, spec.message_id);
-    PutU32(&out, spec.trigger);
-    PutFloat(&out, spec.period);
+  for (const LogSpecFields& log_spec : f.log_specs) {
+    PutU32(&out, log_spec.message_id);
+    PutU32(&out, log_spec.trigger);
+    PutFloat(&out, log_spec.period);
     PutText(&out, "", 12);
   }
   return out;

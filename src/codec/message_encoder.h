@@ -231,7 +231,7 @@ struct GroupDefFields {
   std::optional<std::uint32_t> claimed_spec_count;  // replaces the count
 };
 
-Bytes EncodeGroupDefBody(const GroupDefFields& fields);  // 168 + 24 per spec
+Bytes EncodeGroupDefBody(const GroupDefFields& fields);  // 168 + 24 per log specification
 
 // -------------------------------------------------------------- PROJECTDEF --
 

@@ -120,10 +120,10 @@ int DecodeGroupDef(const std::uint8_t* frame, GroupDefinition* m) {
   }
   m->log_spec_count = count;
   for (std::uint32_t i = 0; i < count; ++i) {
-    const std::uint8_t* spec = body + kGroupDefSpecsOffset + kLogSpecSize * i;
-    m->log_specs[i].log_message_id = ReadU32(spec);
-    m->log_specs[i].log_trigger = ReadU32(spec + 4);
-    m->log_specs[i].log_period = ReadFloat(spec + 8);
+    const std::uint8_t* log_spec = body + kGroupDefSpecsOffset + kLogSpecSize * i;
+    m->log_specs[i].log_message_id = ReadU32(log_spec);
+    m->log_specs[i].log_trigger = ReadU32(log_spec + 4);
+    m->log_specs[i].log_period = ReadFloat(log_spec + 8);
   }
   return 0;
 }

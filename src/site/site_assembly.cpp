@@ -179,11 +179,11 @@ void ApplySamplingRate(const GroupDefinition& group, KTR_OBS_INFO* obs_info) {
   std::uint32_t count = group.log_spec_count;
   if (count > static_cast<std::uint32_t>(kMaxLogSpecs)) count = kMaxLogSpecs;
   for (std::uint32_t i = 0; i < count; ++i) {
-    const LogSpecification& spec = group.log_specs[i];
-    if (spec.log_message_id != kRangecmpMessageId || spec.log_trigger != kPeriodicTrigger) {
+    const LogSpecification& log_spec = group.log_specs[i];
+    if (log_spec.log_message_id != kRangecmpMessageId || log_spec.log_trigger != kPeriodicTrigger) {
       continue;
     }
-    const double period = spec.log_period;
+    const double period = log_spec.log_period;
     if (period == obs_info->interval) {
       obs_info->interval = period;
       continue;

@@ -91,9 +91,9 @@ std::vector<FrameSummary> ReadFrames(const codec::Bytes& file) {
       summary.prns.push_back(static_cast<int>(codec::ReadU32(body)));
     } else if (summary.message_id == codec::kGroupDef) {
       for (std::uint32_t i = 0; i < codec::ReadU32(body + 164); ++i) {
-        const std::uint8_t* spec = body + 168 + 24 * i;
-        if (codec::ReadU32(spec) == codec::kRangeCmp)
-          summary.log_period = codec::ReadFloat(spec + 8);
+        const std::uint8_t* log_spec = body + 168 + 24 * i;
+        if (codec::ReadU32(log_spec) == codec::kRangeCmp)
+          summary.log_period = codec::ReadFloat(log_spec + 8);
       }
     }
     frames.push_back(summary);

@@ -397,7 +397,7 @@ TEST_F(AssemblyTest, AntennaHeightLimits) {
 
 TEST_F(AssemblyTest, ReceiverSamplingRate) {
   struct Case {
-    LogSpecification spec;
+    LogSpecification log_spec;
     double interval, min_interval, expected;
     const char* message;
   } cases[] = {
@@ -426,11 +426,11 @@ TEST_F(AssemblyTest, ReceiverSamplingRate) {
   for (const Case& c : cases) {
     GroupDefinition& group = g_context.decoder.groupdef;
     group.log_spec_count = 1;
-    group.log_specs[0] = c.spec;
+    group.log_specs[0] = c.log_spec;
     g_context.obs_info.interval = c.interval;
     g_context.obs_info.min_interval = c.min_interval;
-    EXPECT_EQ(Assemble(), c.message) << c.spec.log_period;
-    EXPECT_EQ(double{g_context.obs_info.interval}, c.expected) << c.spec.log_period;
+    EXPECT_EQ(Assemble(), c.message) << c.log_spec.log_period;
+    EXPECT_EQ(double{g_context.obs_info.interval}, c.expected) << c.log_spec.log_period;
   }
 }
 

@@ -8,16 +8,16 @@ namespace zodadoz::cli {
 
 namespace {
 
-const OptionSpec* FindLong(const std::vector<OptionSpec>& specs, std::string_view name) {
-  for (const OptionSpec& spec : specs) {
-    if (name == spec.long_name) return &spec;
+const OptionSpec* FindLong(const std::vector<OptionSpec>& option_specs, std::string_view name) {
+  for (const OptionSpec& option_spec : option_specs) {
+    if (name == option_spec.long_name) return &option_spec;
   }
   return nullptr;
 }
 
-const OptionSpec* FindShort(const std::vector<OptionSpec>& specs, char name) {
-  for (const OptionSpec& spec : specs) {
-    if (spec.short_name != 0 && spec.short_name == name) return &spec;
+const OptionSpec* FindShort(const std::vector<OptionSpec>& option_specs, char name) {
+  for (const OptionSpec& option_spec : option_specs) {
+    if (option_spec.short_name != 0 && option_spec.short_name == name) return &option_spec;
   }
   return nullptr;
 }
@@ -27,7 +27,7 @@ std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"
 }  // namespace
 
 std::vector<ScannedArgument> ScanArguments(const std::vector<std::string>& arguments,
-                                           const std::vector<OptionSpec>& specs) {
+                                           const std::vector<OptionSpec>& option_specs) {
   std::vector<ScannedArgument> scanned;
   bool options_ended = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -40,22 +40,22 @@ std::vector<ScannedArgument> ScanArguments(const std::vector<std::string>& argum
       options_ended = true;
       continue;
     }
-    const OptionSpec* spec = nullptr;
+    const OptionSpec* option_spec = nullptr;
     std::string name;
     std::optional<std::string> inline_value;
     if (arg[1] == '-') {
       const std::size_t equals = arg.find('=');
       name = arg.substr(0, equals);
-      spec = FindLong(specs, std::string_view(name).substr(2));
+      option_spec = FindLong(option_specs, std::string_view(name).substr(2));
       if (equals != std::string::npos) inline_value = arg.substr(equals + 1);
     } else {
       name = arg.substr(0, 2);
-      spec = FindShort(specs, arg[1]);
+      option_spec = FindShort(option_specs, arg[1]);
       if (arg.size() > 2) inline_value = arg.substr(2);
     }
-    if (spec == nullptr) throw UsageError("unknown option " + Quoted(name));
-    ScannedArgument out{spec->id, name, ""};
-    if (spec->takes_value) {
+    if (option_spec == nullptr) throw UsageError("unknown option " + Quoted(name));
+    ScannedArgument out{option_spec->id, name, ""};
+    if (option_spec->takes_value) {
       if (inline_value) {
         out.value = *inline_value;
       } else if (i + 1 < arguments.size()) {

@@ -36,7 +36,7 @@ struct ScannedArgument {
 
 // Throws UsageError for an unknown option or a missing value.
 std::vector<ScannedArgument> ScanArguments(const std::vector<std::string>& arguments,
-                                           const std::vector<OptionSpec>& specs);
+                                           const std::vector<OptionSpec>& option_specs);
 
 // Value parsers; `option` names the option in the error message.
 std::uint64_t ParseUnsigned(std::string_view option, std::string_view text, std::uint64_t low,
