@@ -13,12 +13,13 @@ constexpr int kHighestCached = 20;
 // std::pow(10, e) for the exponents the writers round to, computed once by
 // std::pow itself so that every product is bit for bit what it was; the
 // writers round several times per epoch.
-using PowerTable = std::array<double, kHighestCached - kLowestCached + 1>;
+constexpr std::size_t kCachedCount = kHighestCached - kLowestCached + 1;
+using PowerTable = std::array<double, kCachedCount>;
 
 PowerTable MakePowerTable() {
   PowerTable table{};
-  for (int e = kLowestCached; e <= kHighestCached; ++e) {
-    table[static_cast<std::size_t>(e - kLowestCached)] = std::pow(10.0, e);
+  for (std::size_t i = 0; i < kCachedCount; ++i) {
+    table[i] = std::pow(10.0, kLowestCached + static_cast<int>(i));
   }
   return table;
 }
@@ -28,7 +29,7 @@ double PowerOfTen(long long exponent) {
   if (exponent < kLowestCached || exponent > kHighestCached) {
     return std::pow(10.0, static_cast<double>(exponent));
   }
-  return table[static_cast<std::size_t>(exponent - kLowestCached)];
+  return table.at(static_cast<std::size_t>(exponent - kLowestCached));
 }
 
 }  // namespace
