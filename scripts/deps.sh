@@ -11,6 +11,8 @@ command -v make >/dev/null 2>&1 || missing+=(make)
 [ -f /usr/include/benchmark/benchmark.h ] || missing+=(libbenchmark-dev)
 if [ "${ZODADOZ_NEED_CLANG:-0}" = 1 ]; then
   command -v clang++ >/dev/null 2>&1 || missing+=(clang)
+  command -v clang-tidy >/dev/null 2>&1 || missing+=(clang-tidy)
+  command -v cppcheck >/dev/null 2>&1 || missing+=(cppcheck)
   ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 ||
     missing+=(libclang-rt-dev)
 fi
