@@ -23,6 +23,14 @@ std::string_view OptionalText(std::uint8_t present, const char* text, std::size_
   return present != 0 ? RecordText(text, limit) : std::string_view();
 }
 
+// A fact the header expects: its text when present, otherwise the warning
+// and an empty field.
+std::string_view ExpectedText(std::uint8_t present, const char* text, std::size_t limit,
+                              const char* warning) {
+  if (present == 0) LogDiagnostic(kLogPrefix, "%s", warning);
+  return OptionalText(present, text, limit);
+}
+
 // Writes the line that `line` holds and empties it for the next one.
 void Emit(LineBuffer& line) {
   WriteRinexObsText(line.View());
@@ -37,12 +45,9 @@ void WriteVersionLine(LineBuffer& line) {
 }
 
 void WriteMarkerLines(LineBuffer& line, const KTR_SITE_INFO& site) {
-  std::string_view name;
-  if (site.has_marker_name != 0) {
-    name = RecordText(site.marker_name, kRecordTextLimit);
-  } else {
-    LogDiagnostic(kLogPrefix, "Warning: could not find Marker Name\n");
-  }
+  const std::string_view name =
+      ExpectedText(site.has_marker_name, site.marker_name, kRecordTextLimit,
+                   "Warning: could not find Marker Name\n");
   line.HeaderLine(name, "MARKER NAME");
   Emit(line);
 
@@ -81,36 +86,24 @@ bool LookUpOfficialName(ListLookup lookup, const char* list_file, const char* se
 }
 
 void WriteReceiverLine(LineBuffer& line, const KTR_SITE_INFO& site) {
-  std::string_view number;
-  if (site.has_receiver_number != 0) {
-    number = RecordText(site.receiver_number, 20);
-  } else {
-    LogDiagnostic(kLogPrefix, "Warning: could not find Receiver Number\n");
-  }
+  const std::string_view number = ExpectedText(site.has_receiver_number, site.receiver_number, 20,
+                                               "Warning: could not find Receiver Number\n");
   char official[kListTextSize] = "";
   if (site.has_receiver_type == 0 ||
       !LookUpOfficialName(GetReceiverListItem, g_context.receiver_list_file, site.receiver_type,
                           kReceiverOfficialName, official)) {
     LogDiagnostic(kLogPrefix, "Warning: could not find Receiver Type\n");
   }
-  std::string_view version;
-  if (site.has_receiver_version != 0) {
-    version = RecordText(site.receiver_version, 20);
-  } else {
-    LogDiagnostic(kLogPrefix, "Warning: could not find Receiver Version\n");
-  }
+  const std::string_view version = ExpectedText(site.has_receiver_version, site.receiver_version,
+                                                20, "Warning: could not find Receiver Version\n");
   line.Field(number, 20).Field(RecordText(official, 20), 20).Field(version, 20);
   AppendHeaderLabel(line, "REC # / TYPE / VERS");
   Emit(line);
 }
 
 void WriteAntennaLine(LineBuffer& line, const KTR_SITE_INFO& site) {
-  std::string_view number;
-  if (site.has_antenna_number != 0) {
-    number = RecordText(site.antenna_number, 20);
-  } else {
-    LogDiagnostic(kLogPrefix, "Warning: could not find Antenna Number\n");
-  }
+  const std::string_view number = ExpectedText(site.has_antenna_number, site.antenna_number, 20,
+                                               "Warning: could not find Antenna Number\n");
   char official[kListTextSize] = "";
   if (site.has_antenna_type == 0 ||
       !LookUpOfficialName(GetAntennaListItem, g_context.antenna_list_file, site.antenna_type,
