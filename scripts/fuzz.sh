@@ -8,7 +8,8 @@
 #   scripts/fuzz.sh [--time SECONDS] [TARGET...]
 #                   targets: decode list_file pipeline formatter frame_reader
 # Environment: ZODADOZ_FUZZ_BUILD (build directory, default build-fuzz),
-# ZODADOZ_FUZZ_JOBS (parallel workers per target, default 1).
+# ZODADOZ_FUZZ_JOBS (parallel workers per target, default 1), TMPDIR (where
+# the targets write their scratch files, default /dev/shm when it exists).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -29,6 +30,11 @@ done
 
 ZODADOZ_NEED_CLANG=1 scripts/deps.sh
 build="${ZODADOZ_FUZZ_BUILD:-build-fuzz}"
+# The targets write and read files on every run; on a disk-backed /tmp the
+# block layer's waits left the fuzzers at 60 % of a core and half the speed.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  export TMPDIR=/dev/shm
+fi
 
 if [ $coverage = 1 ]; then
   # Runs each corpus once through targets built for source coverage and
