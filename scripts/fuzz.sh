@@ -31,7 +31,7 @@ done
 ZODADOZ_NEED_CLANG=1 scripts/deps.sh
 build="${ZODADOZ_FUZZ_BUILD:-build-fuzz}"
 # The targets write and read files on every run; on a disk-backed /tmp the
-# block layer's waits left the fuzzers at 60 % of a core and half the speed.
+# block layer's waits left the fuzzers at 60 % of a core and 40 % of the speed.
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
   export TMPDIR=/dev/shm
 fi
