@@ -1,0 +1,314 @@
+#include "compact_rinex_writer.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "compact_rinex_format.h"
+#include "compression_error.h"
+#include "fixed_point_text.h"
+#include "text_columns.h"
+#include "text_difference.h"
+
+namespace zodadoz::compression {
+namespace {
+
+void AppendInteger(std::string* line, std::int64_t value) {
+  char digits[24];
+  line->append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
+// An arc's first field: "3&value".
+void AppendArcStart(std::string* line, std::int64_t value) {
+  AppendInteger(line, kDifferenceOrder);
+  line->push_back(kArcStartMark);
+  AppendInteger(line, value);
+}
+
+}  // namespace
+
+CompactRinexWriter::CompactRinexWriter(ByteSink* out, std::string_view program,
+                                       std::string_view date)
+    : out_(out), program_(program), date_(date) {}
+
+void CompactRinexWriter::WriteLine(std::string_view raw_line) {
+  ++line_number_;
+  const std::string_view line = WithoutLineEnd(raw_line);
+  switch (stage_) {
+    case Stage::kVersion:
+      return ReadVersionLine(line);
+    case Stage::kHeader:
+      return ReadHeaderLine(line);
+    case Stage::kEpoch:
+      return ReadEpochLine(line);
+    case Stage::kSatelliteList:
+      return ReadSatelliteListLine(line);
+    case Stage::kObservations:
+      return ReadObservationLine(line);
+    case Stage::kSpecialRecords:
+      return ReadSpecialRecord(line);
+  }
+}
+
+void CompactRinexWriter::Finish() {
+  switch (stage_) {
+    case Stage::kVersion:
+      Fail("no RINEX text was given");
+    case Stage::kHeader:
+      Fail("the RINEX text ends inside its header");
+    case Stage::kEpoch:
+      return;
+    default:
+      Fail("the RINEX text ends inside an epoch");
+  }
+}
+
+void CompactRinexWriter::ReadVersionLine(std::string_view line) {
+  major_version_ = ObservationFileMajorVersion(line);
+  if (major_version_ == 0) Fail("not the version line of a RINEX 2 or 3 observation file");
+  types_ = ObservationTypeCounts(major_version_);
+  line_.clear();
+  AppendField(&line_, major_version_ == 2 ? kCrinex1Version : kCrinex3Version, kHeaderFieldWidth);
+  AppendField(&line_, kCrinexFormatName, kHeaderFieldWidth);
+  AppendField(&line_, "", kHeaderFieldWidth);
+  line_.append(kCrinexVersionLabel).push_back('\n');
+  AppendField(&line_, program_, kProgramFieldWidth);
+  AppendField(&line_, date_, kHeaderFieldWidth);
+  line_.append(kCrinexProgramLabel).push_back('\n');
+  line_.append(line).push_back('\n');
+  out_->Write(line_);
+  stage_ = Stage::kHeader;
+}
+
+void CompactRinexWriter::ReadHeaderLine(std::string_view line) {
+  if (!types_.ReadHeaderLine(line)) Fail("cannot read the number of observation types");
+  line_.assign(line).push_back('\n');
+  out_->Write(line_);
+  if (HeaderLabel(line) == kEndOfHeaderLabel) stage_ = Stage::kEpoch;
+}
+
+void CompactRinexWriter::ReadEpochLine(std::string_view line) {
+  has_clock_ = false;
+  satellites_listed_ = 0;
+  if (major_version_ == 2) {
+    if (line.empty() || line[0] != ' ') Fail("expected an epoch line");
+    flag_ = ParseFlag(Columns(line, kRinex2FlagColumn, 1));
+    count_ = ParseCount(Columns(line, kRinex2CountColumn, kCountWidth));
+    if (flag_ < 0 || count_ < 0) Fail("cannot read the epoch flag or the satellite count");
+    epoch_text_.clear();
+    AppendField(&epoch_text_, line, kRinex2ListColumn);
+    if (flag_ <= kLastObservationFlag || flag_ == kCycleSlipFlag) {
+      ReadSatelliteListLine(line);
+      return;
+    }
+    TakeClock(Columns(line, kRinex2ListColumn, line.npos));
+  } else {
+    if (line.empty() || line[0] != kRinex3EpochMark) Fail("expected an epoch line");
+    flag_ = ParseFlag(Columns(line, kRinex3FlagColumn, 1));
+    count_ = ParseCount(Columns(line, kRinex3CountColumn, kCountWidth));
+    if (flag_ < 0 || count_ < 0) Fail("cannot read the epoch flag or the satellite count");
+    epoch_text_.clear();
+    AppendField(&epoch_text_, line, kRinex3ListColumn);
+    TakeClock(Columns(line, kRinex3ClockColumn, line.npos));
+  }
+  BeginRecords();
+}
+
+// The first line of a RINEX 2 epoch and its continuation lines: up to 12
+// satellites each, and the clock offset on any one of them.
+void CompactRinexWriter::ReadSatelliteListLine(std::string_view line) {
+  if (satellites_listed_ > 0 && !IsBlank(Columns(line, 0, kRinex2ListColumn))) {
+    Fail("expected a continuation of the satellite list");
+  }
+  const std::size_t on_line = std::min<std::size_t>(
+      static_cast<std::size_t>(count_ - satellites_listed_), kRinex2SatellitesPerLine);
+  const std::size_t list_width = kRinex2SatellitesPerLine * kSatelliteWidth;
+  const std::size_t used = on_line * kSatelliteWidth;
+  if (!IsBlank(Columns(line, kRinex2ListColumn + used, list_width - used))) {
+    Fail("more satellites listed than the epoch counts");
+  }
+  AppendField(&epoch_text_, Columns(line, kRinex2ListColumn, used), used);
+  satellites_listed_ += static_cast<int>(on_line);
+  TakeClock(Columns(line, kRinex2ClockColumn, line.npos));
+  if (satellites_listed_ < count_) {
+    stage_ = Stage::kSatelliteList;
+    return;
+  }
+  BeginRecords();
+}
+
+void CompactRinexWriter::TakeClock(std::string_view field) {
+  if (IsBlank(field)) return;
+  if (has_clock_) Fail("a second receiver clock offset in one epoch");
+  const int decimals = major_version_ == 2 ? kRinex2ClockDecimals : kRinex3ClockDecimals;
+  if (!ParseFixedPoint(field, decimals, &clock_)) Fail("cannot read the receiver clock offset");
+  has_clock_ = true;
+}
+
+void CompactRinexWriter::BeginRecords() {
+  if (flag_ > kLastObservationFlag) {
+    WriteEventEpoch();
+    return;
+  }
+  if (start_over_) {
+    satellites_.StartOver();
+    clock_arc_.Stop();
+  } else {
+    satellites_.NextEpoch();
+  }
+  if (major_version_ == 2) {
+    const int types = types_.CountFor(' ');
+    if (types < 1) Fail("the header gives no observation types");
+    lines_per_satellite_ = Rinex2LinesPerSatellite(types);
+  }
+  body_.clear();
+  record_.clear();
+  record_lines_ = 0;
+  satellites_done_ = 0;
+  if (count_ == 0) {
+    EndEpoch();
+  } else {
+    stage_ = Stage::kObservations;
+  }
+}
+
+void CompactRinexWriter::ReadObservationLine(std::string_view line) {
+  if (major_version_ == 2) {
+    const int types = types_.CountFor(' ');
+    const int fields = std::min(kRinex2FieldsPerLine, types - record_lines_ * kRinex2FieldsPerLine);
+    const std::size_t width = static_cast<std::size_t>(fields) * kFieldWidth;
+    if (!IsBlank(Columns(line, width, line.npos)))
+      Fail("more observations than the header's types");
+    AppendField(&record_, line, width);
+    if (++record_lines_ < lines_per_satellite_) return;
+    const std::size_t at =
+        kRinex2ListColumn + static_cast<std::size_t>(satellites_done_) * kSatelliteWidth;
+    EncodeSatellite(std::string_view(epoch_text_).substr(at, kSatelliteWidth), record_);
+    record_.clear();
+    record_lines_ = 0;
+  } else {
+    if (line.size() < kSatelliteWidth || line[0] == kRinex3EpochMark) {
+      Fail("expected the observations of a satellite");
+    }
+    const std::string_view id = line.substr(0, kSatelliteWidth);
+    epoch_text_.append(id);
+    EncodeSatellite(id, line.substr(kSatelliteWidth));
+  }
+  if (++satellites_done_ == count_) EndEpoch();
+}
+
+void CompactRinexWriter::EncodeSatellite(std::string_view id, std::string_view record) {
+  const int types = types_.CountFor(major_version_ == 2 ? ' ' : id[0]);
+  if (types < 0) Fail("the header gives no observation types for satellite " + std::string(id));
+  const std::size_t width = static_cast<std::size_t>(types) * kFieldWidth;
+  if (!IsBlank(Columns(record, width, record.npos))) {
+    Fail("more observations than the header's types");
+  }
+  SatelliteEntry entry;
+  SatelliteTrack& track = satellites_.Enter(id, types, &entry);
+  if (entry == SatelliteEntry::kRepeated) Fail("satellite " + std::string(id) + " listed twice");
+  const std::int64_t limit = LargestFixedPointInteger(kValueWidth);
+  flags_.assign(2 * static_cast<std::size_t>(types), ' ');
+  line_.clear();
+  for (int i = 0; i < types; ++i) {
+    if (i > 0) line_.push_back(' ');
+    const std::string_view field =
+        Columns(record, static_cast<std::size_t>(i) * kFieldWidth, kFieldWidth);
+    const std::string_view value_text = Columns(field, 0, kValueWidth);
+    DifferenceArc& arc = track.arcs[static_cast<std::size_t>(i)];
+    if (IsBlank(value_text)) {
+      arc.Stop();
+      // Compact RINEX 1.0 has no flags for a blank observation.
+      if (major_version_ != 2) {
+        flags_[2 * i] = field.size() > kValueWidth ? field[kValueWidth] : ' ';
+        flags_[2 * i + 1] = field.size() > kValueWidth + 1 ? field[kValueWidth + 1] : ' ';
+      }
+      continue;
+    }
+    flags_[2 * i] = field.size() > kValueWidth ? field[kValueWidth] : ' ';
+    flags_[2 * i + 1] = field.size() > kValueWidth + 1 ? field[kValueWidth + 1] : ' ';
+    std::int64_t value = 0;
+    if (!ParseFixedPoint(value_text, kValueDecimals, &value)) {
+      Fail("cannot read the observation \"" + std::string(value_text) + "\"");
+    }
+    std::int64_t difference = 0;
+    if (arc.active() && arc.Difference(value, limit, &difference)) {
+      AppendInteger(&line_, difference);
+    } else {
+      arc.Start(kDifferenceOrder, value);
+      AppendArcStart(&line_, value);
+    }
+  }
+  line_.push_back(' ');
+  AppendTextDifference(track.flags, flags_, &line_);
+  CutTrailingBlanks(&line_);
+  track.flags = flags_;
+  body_.append(line_).push_back('\n');
+}
+
+void CompactRinexWriter::EndEpoch() {
+  line_.clear();
+  if (start_over_) {
+    if (major_version_ == 2) {
+      line_.push_back(kStartOverMark);
+      line_.append(epoch_text_, 1);
+    } else {
+      line_ = epoch_text_;
+    }
+    CutTrailingBlanks(&line_);
+  } else {
+    AppendTextDifference(previous_epoch_, epoch_text_, &line_);
+  }
+  line_.push_back('\n');
+  if (has_clock_) {
+    const int width = major_version_ == 2 ? kRinex2ClockWidth : kRinex3ClockWidth;
+    std::int64_t difference = 0;
+    if (clock_arc_.active() &&
+        clock_arc_.Difference(clock_, LargestFixedPointInteger(width), &difference)) {
+      AppendInteger(&line_, difference);
+    } else {
+      clock_arc_.Start(kDifferenceOrder, clock_);
+      AppendArcStart(&line_, clock_);
+    }
+  } else {
+    clock_arc_.Stop();
+  }
+  line_.push_back('\n');
+  out_->Write(line_);
+  out_->Write(body_);
+  previous_epoch_.swap(epoch_text_);
+  start_over_ = false;
+  stage_ = Stage::kEpoch;
+}
+
+// An event epoch is written in full with its special records after it, and
+// the next epoch starts over. Its clock offset, if any, has no place.
+void CompactRinexWriter::WriteEventEpoch() {
+  if (has_clock_) Fail("an event epoch with a receiver clock offset");
+  line_.clear();
+  if (major_version_ == 2) line_.push_back(kStartOverMark);
+  line_.append(epoch_text_, major_version_ == 2 ? 1 : 0);
+  CutTrailingBlanks(&line_);
+  line_.push_back('\n');
+  out_->Write(line_);
+  special_records_ = count_;
+  if (flag_ == kCycleSlipFlag && major_version_ == 2) {
+    special_records_ *= Rinex2LinesPerSatellite(types_.CountFor(' '));
+  }
+  start_over_ = true;
+  stage_ = special_records_ > 0 ? Stage::kSpecialRecords : Stage::kEpoch;
+}
+
+void CompactRinexWriter::ReadSpecialRecord(std::string_view line) {
+  if (flag_ != kCycleSlipFlag && !types_.ReadHeaderLine(line)) {
+    Fail("cannot read the number of observation types");
+  }
+  line_.assign(line).push_back('\n');
+  out_->Write(line_);
+  if (--special_records_ == 0) stage_ = Stage::kEpoch;
+}
+
+void CompactRinexWriter::Fail(const std::string& message) const {
+  throw CompressionError("RINEX line " + std::to_string(line_number_) + ": " + message);
+}
+
+}  // namespace zodadoz::compression

@@ -1,0 +1,24 @@
+// RINEX values as Compact RINEX carries them: the integer of their printed
+// digits (F14.3 -> thousandths), and back. Reading accepts what a Fortran or C
+// fixed-point format prints; writing prints the C form ("0.500", "-0.500").
+// A printed "-0.000" therefore comes back as "0.000": the same value.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace zodadoz::compression {
+
+// The largest magnitude of an integer printed in a field of `width`
+// characters: every digit but one place for the point (F14.3: 9999999999999).
+std::int64_t LargestFixedPointInteger(int width);
+
+// Reads blanks, an optional sign, digits, a point and exactly `decimals`
+// digits, then only blanks. False for anything else or an empty field.
+bool ParseFixedPoint(std::string_view text, int decimals, std::int64_t* value);
+
+// Writes `value` / 10^decimals right-aligned into `width` characters at
+// `out`. False (nothing defined written) when it does not fit.
+bool FormatFixedPoint(std::int64_t value, int decimals, int width, char* out);
+
+}  // namespace zodadoz::compression
