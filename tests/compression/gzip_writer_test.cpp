@@ -50,7 +50,7 @@ TEST_F(GzipWriterTest, GzipAcceptsAndRestoresTheChain) {
   const std::string path = folder_ + "/site.26d.gz";
   {
     FileSink file(path);
-    GzipWriter gzip(&file);
+    GzipWriter gzip(&file, kCompactRinexGzip);
     CompactRinexWriter writer(&gzip, testing::kProgram, testing::kDate);
     std::istringstream lines(rinex);
     for (std::string line; std::getline(lines, line);) writer.WriteLine(line);
@@ -67,11 +67,12 @@ TEST_F(GzipWriterTest, GzipAcceptsAndRestoresTheChain) {
 
 TEST_F(GzipWriterTest, EveryLevelAndAnEmptyStreamRestore) {
   const std::string text = testing::SimulatedRinex({});
-  for (const int level : {1, 6, 9}) {
+  for (const GzipSettings settings :
+       {GzipSettings{1, false}, GzipSettings{9, false}, kCompactRinexGzip}) {
     for (const std::string& input : {text, std::string()}) {
       const std::string path = folder_ + "/out.gz";
       FileSink file(path);
-      GzipWriter gzip(&file, level);
+      GzipWriter gzip(&file, settings);
       // Pieces of every size, larger than the writer's block too.
       std::size_t at = 0;
       for (std::size_t piece = 1; at < input.size(); piece = piece * 3 + 1) {
@@ -81,7 +82,7 @@ TEST_F(GzipWriterTest, EveryLevelAndAnEmptyStreamRestore) {
       gzip.Finish();
       file.Finish();
       int status = -1;
-      EXPECT_TRUE(Run("gzip -dc " + path, &status) == input) << "level " << level;
+      EXPECT_TRUE(Run("gzip -dc " + path, &status) == input) << "level " << settings.level;
       EXPECT_EQ(status, 0);
     }
   }

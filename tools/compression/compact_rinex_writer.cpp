@@ -12,16 +12,24 @@
 namespace zodadoz::compression {
 namespace {
 
+// Room for any 64-bit integer in decimal.
+constexpr int kIntegerRoom = 20;
+
 void AppendInteger(std::string* line, std::int64_t value) {
-  char digits[24];
+  char digits[kIntegerRoom];
   line->append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
 // An arc's first field: "3&value".
+char* WriteArcStart(char* out, std::int64_t value) {
+  out = std::to_chars(out, out + kIntegerRoom, kDifferenceOrder).ptr;
+  *out++ = kArcStartMark;
+  return std::to_chars(out, out + kIntegerRoom, value).ptr;
+}
+
 void AppendArcStart(std::string* line, std::int64_t value) {
-  AppendInteger(line, kDifferenceOrder);
-  line->push_back(kArcStartMark);
-  AppendInteger(line, value);
+  char text[2 * kIntegerRoom];
+  line->append(text, WriteArcStart(text, value));
 }
 
 }  // namespace
@@ -175,16 +183,23 @@ void CompactRinexWriter::ReadObservationLine(std::string_view line) {
   if (major_version_ == 2) {
     const int types = types_.CountFor(' ');
     const int fields = std::min(kRinex2FieldsPerLine, types - record_lines_ * kRinex2FieldsPerLine);
-    const std::size_t width = static_cast<std::size_t>(fields) * kFieldWidth;
-    if (!IsBlank(Columns(line, width, line.npos)))
-      Fail("more observations than the header's types");
-    AppendField(&record_, line, width);
-    if (++record_lines_ < lines_per_satellite_) return;
     const std::size_t at =
         kRinex2ListColumn + static_cast<std::size_t>(satellites_done_) * kSatelliteWidth;
-    EncodeSatellite(std::string_view(epoch_text_).substr(at, kSatelliteWidth), record_);
-    record_.clear();
-    record_lines_ = 0;
+    const std::string_view id = std::string_view(epoch_text_).substr(at, kSatelliteWidth);
+    if (lines_per_satellite_ == 1) {
+      // Observations on one line need no gathering.
+      EncodeSatellite(id, line);
+    } else {
+      const std::size_t width = static_cast<std::size_t>(fields) * kFieldWidth;
+      if (!IsBlank(Columns(line, width, line.npos))) {
+        Fail("more observations than the header's types");
+      }
+      AppendField(&record_, line, width);
+      if (++record_lines_ < lines_per_satellite_) return;
+      EncodeSatellite(id, record_);
+      record_.clear();
+      record_lines_ = 0;
+    }
   } else {
     if (line.size() < kSatelliteWidth || line[0] == kRinex3EpochMark) {
       Fail("expected the observations of a satellite");
@@ -199,50 +214,57 @@ void CompactRinexWriter::ReadObservationLine(std::string_view line) {
 void CompactRinexWriter::EncodeSatellite(std::string_view id, std::string_view record) {
   const int types = types_.CountFor(major_version_ == 2 ? ' ' : id[0]);
   if (types < 0) Fail("the header gives no observation types for satellite " + std::string(id));
-  const std::size_t width = static_cast<std::size_t>(types) * kFieldWidth;
-  if (!IsBlank(Columns(record, width, record.npos))) {
+  const auto count = static_cast<std::size_t>(types);
+  if (!IsBlank(Columns(record, count * kFieldWidth, record.npos))) {
     Fail("more observations than the header's types");
   }
   SatelliteEntry entry;
   SatelliteTrack& track = satellites_.Enter(id, types, &entry);
   if (entry == SatelliteEntry::kRepeated) Fail("satellite " + std::string(id) + " listed twice");
-  const std::int64_t limit = LargestFixedPointInteger(kValueWidth);
-  flags_.assign(2 * static_cast<std::size_t>(types), ' ');
-  line_.clear();
-  for (int i = 0; i < types; ++i) {
-    if (i > 0) line_.push_back(' ');
-    const std::string_view field =
-        Columns(record, static_cast<std::size_t>(i) * kFieldWidth, kFieldWidth);
+  constexpr std::int64_t kLimit = LargestFixedPointInteger(kValueWidth);
+  flags_.assign(2 * count, ' ');
+  // The fields go straight into the epoch's text: a separator and at most
+  // "3&" and 20 characters each.
+  const std::size_t start = body_.size();
+  body_.resize(start + count * 23 + 1);
+  char* const line = body_.data() + start;
+  char* out = line;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i > 0) *out++ = ' ';
+    const std::string_view field = Columns(record, i * kFieldWidth, kFieldWidth);
     const std::string_view value_text = Columns(field, 0, kValueWidth);
-    DifferenceArc& arc = track.arcs[static_cast<std::size_t>(i)];
-    if (IsBlank(value_text)) {
+    DifferenceArc& arc = track.arcs[i];
+    const bool blank = IsBlank(value_text);
+    // Compact RINEX 1.0 has no flags for a blank observation.
+    if (!blank || major_version_ != 2) {
+      flags_[2 * i] = field.size() > kValueWidth ? field[kValueWidth] : ' ';
+      flags_[2 * i + 1] = field.size() > kValueWidth + 1 ? field[kValueWidth + 1] : ' ';
+    }
+    if (blank) {
       arc.Stop();
-      // Compact RINEX 1.0 has no flags for a blank observation.
-      if (major_version_ != 2) {
-        flags_[2 * i] = field.size() > kValueWidth ? field[kValueWidth] : ' ';
-        flags_[2 * i + 1] = field.size() > kValueWidth + 1 ? field[kValueWidth + 1] : ' ';
-      }
       continue;
     }
-    flags_[2 * i] = field.size() > kValueWidth ? field[kValueWidth] : ' ';
-    flags_[2 * i + 1] = field.size() > kValueWidth + 1 ? field[kValueWidth + 1] : ' ';
     std::int64_t value = 0;
     if (!ParseFixedPoint(value_text, kValueDecimals, &value)) {
+      body_.resize(start);
       Fail("cannot read the observation \"" + std::string(value_text) + "\"");
     }
     std::int64_t difference = 0;
-    if (arc.active() && arc.Difference(value, limit, &difference)) {
-      AppendInteger(&line_, difference);
+    if (arc.active() && arc.Difference(value, kLimit, &difference)) {
+      out = std::to_chars(out, out + kIntegerRoom, difference).ptr;
     } else {
       arc.Start(kDifferenceOrder, value);
-      AppendArcStart(&line_, value);
+      out = WriteArcStart(out, value);
     }
   }
-  line_.push_back(' ');
-  AppendTextDifference(track.flags, flags_, &line_);
-  CutTrailingBlanks(&line_);
-  track.flags = flags_;
-  body_.append(line_).push_back('\n');
+  *out++ = ' ';
+  body_.resize(static_cast<std::size_t>(out - body_.data()));
+  AppendTextDifference(track.flags, flags_, &body_);
+  track.flags.swap(flags_);
+  std::size_t end = body_.size();
+  while (end > start && body_[end - 1] == ' ') --end;
+  body_.resize(end);
+  body_.push_back('\n');
 }
 
 void CompactRinexWriter::EndEpoch() {

@@ -4,35 +4,26 @@
 
 namespace zodadoz::compression {
 
-std::int64_t LargestFixedPointInteger(int width) {
-  std::int64_t largest = 1;
-  for (int digit = 0; digit < width - 1; ++digit) largest *= 10;
-  return largest - 1;
-}
-
 bool ParseFixedPoint(std::string_view text, int decimals, std::int64_t* value) {
+  // Up to 18 digits cannot overflow 64 bits; no RINEX field holds more.
+  constexpr std::size_t kLongest = 19;
+  std::size_t end = text.size();
+  while (end > 0 && text[end - 1] == ' ') --end;
   std::size_t i = 0;
-  const std::size_t n = text.size();
-  while (i < n && text[i] == ' ') ++i;
+  while (i < end && text[i] == ' ') ++i;
+  if (end - i > kLongest) return false;
   bool negative = false;
-  if (i < n && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-  // 18 digits cannot overflow 64 bits; no RINEX field holds more.
-  constexpr int kMostDigits = 18;
+  if (i < end && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
   std::int64_t number = 0;
-  int digits = 0;
-  while (i < n && text[i] >= '0' && text[i] <= '9') {
-    number = number * 10 + (text[i++] - '0');
-    if (++digits > kMostDigits) return false;
+  auto digit = [&](std::size_t at) { return static_cast<unsigned>(text[at] - '0'); };
+  while (i < end && digit(i) < 10) number = number * 10 + digit(i++);
+  if (i == end || text[i] != '.' || end - i - 1 != static_cast<std::size_t>(decimals)) {
+    return false;
   }
-  if (i == n || text[i] != '.') return false;
-  ++i;
-  for (int place = 0; place < decimals; ++place, ++i) {
-    if (i == n || text[i] < '0' || text[i] > '9') return false;
-    number = number * 10 + (text[i] - '0');
-    if (++digits > kMostDigits) return false;
+  for (++i; i < end; ++i) {
+    if (digit(i) >= 10) return false;
+    number = number * 10 + digit(i);
   }
-  while (i < n && text[i] == ' ') ++i;
-  if (i != n) return false;
   *value = negative ? -number : number;
   return true;
 }

@@ -11,7 +11,11 @@ namespace zodadoz::compression {
 
 // The largest magnitude of an integer printed in a field of `width`
 // characters: every digit but one place for the point (F14.3: 9999999999999).
-std::int64_t LargestFixedPointInteger(int width);
+constexpr std::int64_t LargestFixedPointInteger(int width) {
+  std::int64_t largest = 1;
+  for (int digit = 0; digit < width - 1; ++digit) largest *= 10;
+  return largest - 1;
+}
 
 // Reads blanks, an optional sign, digits, a point and exactly `decimals`
 // digits, then only blanks. False for anything else or an empty field.

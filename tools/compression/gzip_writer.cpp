@@ -20,10 +20,11 @@ struct GzipWriter::Stream {
   z_stream z{};
 };
 
-GzipWriter::GzipWriter(ByteSink* out, int level) : out_(out), stream_(std::make_unique<Stream>()) {
-  if (level < 1 || level > 9) throw CompressionError("gzip level must be 1 to 9");
-  if (deflateInit2(&stream_->z, level, Z_DEFLATED, kGzipWindowBits, kMemoryLevel,
-                   Z_DEFAULT_STRATEGY) != Z_OK) {
+GzipWriter::GzipWriter(ByteSink* out, GzipSettings settings)
+    : out_(out), stream_(std::make_unique<Stream>()) {
+  if (settings.level < 1 || settings.level > 9) throw CompressionError("gzip level must be 1 to 9");
+  if (deflateInit2(&stream_->z, settings.level, Z_DEFLATED, kGzipWindowBits, kMemoryLevel,
+                   settings.runs_only ? Z_RLE : Z_DEFAULT_STRATEGY) != Z_OK) {
     throw CompressionError("cannot start a gzip stream: out of memory");
   }
   input_.reserve(kBlockSize);

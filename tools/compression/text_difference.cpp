@@ -6,19 +6,25 @@ namespace zodadoz::compression {
 
 void AppendTextDifference(std::string_view old_text, std::string_view text,
                           std::string* difference) {
+  if (old_text == text) return;  // all blanks, all cut
   const std::size_t start = difference->size();
   const std::size_t length = std::max(old_text.size(), text.size());
+  difference->resize(start + length);
+  char* out = difference->data() + start;
+  // The last position written with something other than a blank.
+  char* end = out;
   for (std::size_t i = 0; i < length; ++i) {
     const char now = i < text.size() ? text[i] : ' ';
+    char written;
     if (i < old_text.size() && now == old_text[i]) {
-      difference->push_back(' ');
+      written = ' ';
     } else {
-      difference->push_back(now == ' ' ? '&' : now);
+      written = now == ' ' ? '&' : now;
     }
+    out[i] = written;
+    if (written != ' ') end = out + i + 1;
   }
-  std::size_t end = difference->size();
-  while (end > start && (*difference)[end - 1] == ' ') --end;
-  difference->resize(end);
+  difference->resize(static_cast<std::size_t>(end - difference->data()));
 }
 
 void ApplyTextDifference(std::string_view difference, std::string* text) {
