@@ -140,6 +140,62 @@ TEST(CompactRinexWriter, StartsAnEpochOverAfterAnEvent) {
   EXPECT_EQ(Restore(compact), WithoutTrailingBlanks(rinex));
 }
 
+// A jump across the whole F14.3 range gives a first difference that no
+// field could hold: the arc starts again with the value itself.
+TEST(CompactRinexWriter, StartsAnArcAgainWhereADifferenceWouldNotFit) {
+  std::string rinex = kRinex2Header;
+  const char* const values[] = {"9999999999.999", "9999999999.990", "-999999999.999",
+                                "-999999999.990"};
+  for (int t = 0; t < 4; ++t) {
+    rinex +=
+        " 26  3  1  0  0  " + std::to_string(t) + ".0000000  0  1G01\n" + Obs(values[t]) + "\n";
+  }
+  const std::string compact = Compress(rinex);
+  const std::string data = compact.substr(compact.find("END OF HEADER       \n") + 21);
+  EXPECT_EQ(data, "&26  3  1  0  0  0.0000000  0  1G01\n\n3&9999999999999\n" + Blanks(17) +
+                      "1\n\n-9\n" + Blanks(17) + "2\n\n3&-999999999999\n" + Blanks(17) +
+                      "3\n\n9\n");
+  EXPECT_EQ(Restore(compact), WithoutTrailingBlanks(rinex));
+}
+
+// Event epochs of every kind come back with their records, RINEX 2 cycle-slip
+// records over two lines per satellite included.
+TEST(CompactRinexWriter, CarriesEventEpochsOfEveryKind) {
+  std::string types7 =
+      "     2.11           OBSERVATION DATA    G (GPS)             RINEX VERSION / TYPE\n"
+      "     7    L1    C1    L2    P2    D1    S1    S2            # / TYPES OF OBSERV\n"
+      "                                                            END OF HEADER\n";
+  const std::string record = Obs("1.000") + Obs("2.000") + Obs("3.000") + Obs("4.000") +
+                             Obs("5.000") + "\n" + Obs("6.000") + Obs("7.000") + "\n";
+  const std::string rinex2 =
+      types7 + " 26  3  1  0  0  0.0000000  0  1G01\n" + record +
+      " 26  3  1  0  0  0.5000000  6  2G01G02\n" + record + record +
+      "                            4  1\n"
+      "     6    L1    C1    L2    P2    D1    S1                  # / TYPES OF OBSERV\n" +
+      " 26  3  1  0  0  1.0000000  5  0\n" + " 26  3  1  0  0  2.0000000  0  1G01\n" +
+      Obs("1.000") + Obs("2.000") + Obs("3.000") + Obs("4.000") + Obs("5.000") + "\n" +
+      Obs("6.000") + "\n";
+  const std::string rinex3 =
+      "     3.04           OBSERVATION DATA    M                   RINEX VERSION / TYPE\n"
+      "G    1 C1C                                                  SYS / # / OBS TYPES\n"
+      "                                                            END OF HEADER\n"
+      "> 2026 03 01 00 00  0.0000000  0  1\n"
+      "G01" +
+      Obs("1.000") + "\n" +
+      ">                              4  2\n"
+      "G    2 C1C L1C                                              SYS / # / OBS TYPES\n"
+      "moved                                                       COMMENT\n"
+      "> 2026 03 01 00 00  1.0000000  6  1\n"
+      "G01" +
+      Obs("3.000") + Obs("4.000") + "\n" +
+      "> 2026 03 01 00 00  1.0000000  0  1\n"
+      "G01" +
+      Obs("1.000") + Obs("2.000") + "\n";
+  for (const std::string& rinex : {rinex2, rinex3}) {
+    EXPECT_EQ(Restore(Compress(rinex)), WithoutTrailingBlanks(rinex));
+  }
+}
+
 // RINEX 2 puts the clock offset on the epoch's first line; a writer that
 // puts it on the last continuation line is read too, and restored to the
 // first line.

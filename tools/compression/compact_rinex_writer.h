@@ -8,9 +8,11 @@
 // Observations are differenced to the third order; an arc starts again where
 // a difference would not fit the value's field. Lines are taken with or
 // without their line end and written with "\n". Header lines and the special
-// records of event epochs pass unchanged; observation and epoch lines come
-// back from a reader without trailing blanks, as the format has no room for
-// them.
+// records of event epochs pass unchanged. What the format cannot carry comes
+// back from a reader in its one form: lines without trailing blanks, values
+// in the C fixed form, a RINEX 2 clock offset on the epoch's first line
+// (taken here from whichever line holds it), and in RINEX 2 no flags beside
+// a blank observation.
 #pragma once
 
 #include <cstdint>
