@@ -237,6 +237,13 @@ TEST(CompactRinexWriter, RefusesTextItCannotCarry) {
       {kRinex2Header + "> 2026 03 01 00 00  0.0000000  0  1\n", "line 4: expected an epoch line"},
       {kRinex2Header + " 26  3  1  0  0  0.0000000  0  1G01" + Blanks(33) + " 0.12345678\n",
        "line 4: cannot read the receiver clock offset"},
+      // A value not right-aligned in its field would come back moved.
+      {kRinex2Header + epoch + "     1234.567 7\n", "line 5: cannot read the observation"},
+      {kRinex2Header + epoch + "    1234.567\n", "line 5: cannot read the observation"},
+      {kRinex2Header + epoch + Obs("", '1', '8') + "\n",
+       "line 5: flags beside a blank observation"},
+      {kRinex2Header + " 26  3  1  0  0  0.0000000  0  1G01" + Blanks(33) + " 0.123456789 x\n",
+       "line 4: text after the receiver clock offset"},
   };
   for (const Case& c : cases) {
     try {

@@ -13,18 +13,22 @@ TEST(FixedPointText, ReadsTheDigitsOfAFieldAsAnInteger) {
     int decimals;
     std::int64_t value;
   } const cases[] = {
-      {"  23619095.450", 3, 23619095450},   {"        -0.500", 3, -500},
-      {"9999999999.999", 3, 9999999999999}, {"-999999999.999", 3, -999999999999},
-      {"         -.123", 3, -123},          {"        -0.000", 3, 0},
-      {" -0.123456789", 9, -123456789},     {"-0.000012345678", 12, -12345678},
+      {"  23619095.450", 3, 23619095450},
+      {"        -0.500", 3, -500},
+      {"9999999999.999", 3, 9999999999999},
+      {"-999999999.999", 3, -999999999999},
+      {"        -0.000", 3, 0},  // the one text that comes back otherwise
+      {" -0.123456789", 9, -123456789},
+      {"-0.000012345678", 12, -12345678},
   };
   for (const auto& c : cases) {
     std::int64_t value = 1;
     EXPECT_TRUE(ParseFixedPoint(c.text, c.decimals, &value)) << c.text;
     EXPECT_EQ(value, c.value) << c.text;
   }
+  // Only C's fixed form: what the reader prints back.
   for (const char* bad : {"", "     ", "12.34", "12.3456", "1.234x", "1 2.345", "*********.***",
-                          "--1.000", "1.2e3"}) {
+                          "--1.000", "1.2e3", "    -.123", "   +1.000", "  01.000", " 1.000 "}) {
     std::int64_t value = 0;
     EXPECT_FALSE(ParseFixedPoint(bad, 3, &value)) << bad;
   }

@@ -24,6 +24,8 @@ constexpr std::size_t kProgramFieldWidth = 40;
 
 // The first character of a Compact RINEX 1.0 epoch line written in full.
 constexpr char kStartOverMark = '&';
+// In a text difference: the character turned blank.
+constexpr char kBlankedMark = '&';
 // The separator between an arc's order and its first value ("3&1234").
 constexpr char kArcStartMark = '&';
 // The usual compressor's order: third differences of phases and ranges are

@@ -108,7 +108,9 @@ void CompactRinexWriter::ReadEpochLine(std::string_view line) {
       ReadSatelliteListLine(line);
       return;
     }
-    TakeClock(Columns(line, kRinex2ListColumn, line.npos));
+    if (!IsBlank(Columns(line, kRinex2ListColumn, line.npos))) {
+      Fail("text after the event's count of records");
+    }
   } else {
     if (line.empty() || line[0] != kRinex3EpochMark) Fail("expected an epoch line");
     flag_ = ParseFlag(Columns(line, kRinex3FlagColumn, 1));
@@ -116,7 +118,7 @@ void CompactRinexWriter::ReadEpochLine(std::string_view line) {
     if (flag_ < 0 || count_ < 0) Fail("cannot read the epoch flag or the satellite count");
     epoch_text_.clear();
     AppendField(&epoch_text_, line, kRinex3ListColumn);
-    TakeClock(Columns(line, kRinex3ClockColumn, line.npos));
+    TakeClock(line, kRinex3ClockColumn);
   }
   BeginRecords();
 }
@@ -136,7 +138,7 @@ void CompactRinexWriter::ReadSatelliteListLine(std::string_view line) {
   }
   AppendField(&epoch_text_, Columns(line, kRinex2ListColumn, used), used);
   satellites_listed_ += static_cast<int>(on_line);
-  TakeClock(Columns(line, kRinex2ClockColumn, line.npos));
+  TakeClock(line, kRinex2ClockColumn);
   if (satellites_listed_ < count_) {
     stage_ = Stage::kSatelliteList;
     return;
@@ -144,11 +146,18 @@ void CompactRinexWriter::ReadSatelliteListLine(std::string_view line) {
   BeginRecords();
 }
 
-void CompactRinexWriter::TakeClock(std::string_view field) {
+void CompactRinexWriter::TakeClock(std::string_view line, std::size_t column) {
+  const std::size_t width = major_version_ == 2 ? kRinex2ClockWidth : kRinex3ClockWidth;
+  const std::string_view field = Columns(line, column, width);
+  if (!IsBlank(Columns(line, column + width, line.npos))) {
+    Fail("text after the receiver clock offset");
+  }
   if (IsBlank(field)) return;
   if (has_clock_) Fail("a second receiver clock offset in one epoch");
   const int decimals = major_version_ == 2 ? kRinex2ClockDecimals : kRinex3ClockDecimals;
-  if (!ParseFixedPoint(field, decimals, &clock_)) Fail("cannot read the receiver clock offset");
+  if (field.size() < width || !ParseFixedPoint(field, decimals, &clock_)) {
+    Fail("cannot read the receiver clock offset");
+  }
   has_clock_ = true;
 }
 
@@ -235,17 +244,18 @@ void CompactRinexWriter::EncodeSatellite(std::string_view id, std::string_view r
     const std::string_view value_text = Columns(field, 0, kValueWidth);
     DifferenceArc& arc = track.arcs[i];
     const bool blank = IsBlank(value_text);
-    // Compact RINEX 1.0 has no flags for a blank observation.
-    if (!blank || major_version_ != 2) {
-      flags_[2 * i] = field.size() > kValueWidth ? field[kValueWidth] : ' ';
-      flags_[2 * i + 1] = field.size() > kValueWidth + 1 ? field[kValueWidth + 1] : ' ';
+    flags_[2 * i] = field.size() > kValueWidth ? field[kValueWidth] : ' ';
+    flags_[2 * i + 1] = field.size() > kValueWidth + 1 ? field[kValueWidth + 1] : ' ';
+    if (blank && major_version_ == 2 && !IsBlank(field)) {
+      body_.resize(start);
+      Fail("flags beside a blank observation, which Compact RINEX 1.0 cannot carry");
     }
     if (blank) {
       arc.Stop();
       continue;
     }
     std::int64_t value = 0;
-    if (!ParseFixedPoint(value_text, kValueDecimals, &value)) {
+    if (value_text.size() < kValueWidth || !ParseFixedPoint(value_text, kValueDecimals, &value)) {
       body_.resize(start);
       Fail("cannot read the observation \"" + std::string(value_text) + "\"");
     }
@@ -259,6 +269,10 @@ void CompactRinexWriter::EncodeSatellite(std::string_view id, std::string_view r
   }
   *out++ = ' ';
   body_.resize(static_cast<std::size_t>(out - body_.data()));
+  if (flags_.find(kBlankedMark) != flags_.npos) {
+    body_.resize(start);
+    Fail(std::string("a flag '") + kBlankedMark + "', which a text difference cannot carry");
+  }
   AppendTextDifference(track.flags, flags_, &body_);
   track.flags.swap(flags_);
   std::size_t end = body_.size();
@@ -268,6 +282,10 @@ void CompactRinexWriter::EncodeSatellite(std::string_view id, std::string_view r
 }
 
 void CompactRinexWriter::EndEpoch() {
+  if (epoch_text_.find(kBlankedMark) != epoch_text_.npos) {
+    Fail(std::string("an epoch line with '") + kBlankedMark +
+         "', which a text difference cannot carry");
+  }
   line_.clear();
   if (start_over_) {
     if (major_version_ == 2) {

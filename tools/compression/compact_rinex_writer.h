@@ -9,10 +9,11 @@
 // a difference would not fit the value's field. Lines are taken with or
 // without their line end and written with "\n". Header lines and the special
 // records of event epochs pass unchanged. What the format cannot carry comes
-// back from a reader in its one form: lines without trailing blanks, values
-// in the C fixed form, a RINEX 2 clock offset on the epoch's first line
-// (taken here from whichever line holds it), and in RINEX 2 no flags beside
-// a blank observation.
+// back from a reader in its one form: lines without trailing blanks, "-0.000"
+// as "0.000", a RINEX 2 clock offset on the epoch's first line (taken here
+// from whichever line holds it). Text that would come back otherwise is
+// refused: values not in C's fixed form, flags beside a blank RINEX 2
+// observation.
 #pragma once
 
 #include <cstdint>
@@ -49,7 +50,8 @@ class CompactRinexWriter {
   void ReadSatelliteListLine(std::string_view line);
   void ReadObservationLine(std::string_view line);
   void ReadSpecialRecord(std::string_view line);
-  void TakeClock(std::string_view field);
+  // The clock offset field of `line` at `column`, if not blank.
+  void TakeClock(std::string_view line, std::size_t column);
   void BeginRecords();
   void EncodeSatellite(std::string_view id, std::string_view record);
   void EndEpoch();

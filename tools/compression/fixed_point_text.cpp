@@ -7,20 +7,20 @@ namespace zodadoz::compression {
 bool ParseFixedPoint(std::string_view text, int decimals, std::int64_t* value) {
   // Up to 18 digits cannot overflow 64 bits; no RINEX field holds more.
   constexpr std::size_t kLongest = 19;
-  std::size_t end = text.size();
-  while (end > 0 && text[end - 1] == ' ') --end;
+  const std::size_t n = text.size();
   std::size_t i = 0;
-  while (i < end && text[i] == ' ') ++i;
-  if (end - i > kLongest) return false;
-  bool negative = false;
-  if (i < end && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-  std::int64_t number = 0;
+  while (i < n && text[i] == ' ') ++i;
+  if (n - i > kLongest) return false;
+  const bool negative = i < n && text[i] == '-';
+  if (negative) ++i;
   auto digit = [&](std::size_t at) { return static_cast<unsigned>(text[at] - '0'); };
-  while (i < end && digit(i) < 10) number = number * 10 + digit(i++);
-  if (i == end || text[i] != '.' || end - i - 1 != static_cast<std::size_t>(decimals)) {
-    return false;
-  }
-  for (++i; i < end; ++i) {
+  const std::size_t first = i;
+  std::int64_t number = 0;
+  while (i < n && digit(i) < 10) number = number * 10 + digit(i++);
+  // One whole digit at least, and no leading zero: "0.500", "12.000".
+  if (i == first || (i - first > 1 && text[first] == '0')) return false;
+  if (i == n || text[i] != '.' || n - i - 1 != static_cast<std::size_t>(decimals)) return false;
+  for (++i; i < n; ++i) {
     if (digit(i) >= 10) return false;
     number = number * 10 + digit(i);
   }

@@ -1,7 +1,8 @@
 // RINEX values as Compact RINEX carries them: the integer of their printed
-// digits (F14.3 -> thousandths), and back. Reading accepts what a Fortran or C
-// fixed-point format prints; writing prints the C form ("0.500", "-0.500").
-// A printed "-0.000" therefore comes back as "0.000": the same value.
+// digits (F14.3 -> thousandths), and back. Only the form that C's fixed-point
+// format prints is read, since only that form comes back: right-aligned,
+// a '-' for negative values, no leading zeros but the one before the point.
+// The one exception is "-0.000", a value of zero that comes back as "0.000".
 #pragma once
 
 #include <cstdint>
@@ -17,8 +18,8 @@ constexpr std::int64_t LargestFixedPointInteger(int width) {
   return largest - 1;
 }
 
-// Reads blanks, an optional sign, digits, a point and exactly `decimals`
-// digits, then only blanks. False for anything else or an empty field.
+// Reads blanks, an optional '-', digits, a point and exactly `decimals`
+// digits that end the text. False for anything else or an empty field.
 bool ParseFixedPoint(std::string_view text, int decimals, std::int64_t* value);
 
 // Writes `value` / 10^decimals right-aligned into `width` characters at

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "compact_rinex_format.h"
+
 namespace zodadoz::compression {
 
 void AppendTextDifference(std::string_view old_text, std::string_view text,
@@ -19,7 +21,7 @@ void AppendTextDifference(std::string_view old_text, std::string_view text,
     if (i < old_text.size() && now == old_text[i]) {
       written = ' ';
     } else {
-      written = now == ' ' ? '&' : now;
+      written = now == ' ' ? kBlankedMark : now;
     }
     out[i] = written;
     if (written != ' ') end = out + i + 1;
@@ -31,7 +33,7 @@ void ApplyTextDifference(std::string_view difference, std::string* text) {
   if (difference.size() > text->size()) text->resize(difference.size(), ' ');
   for (std::size_t i = 0; i < difference.size(); ++i) {
     const char c = difference[i];
-    if (c == '&') {
+    if (c == kBlankedMark) {
       (*text)[i] = ' ';
     } else if (c != ' ') {
       (*text)[i] = c;
