@@ -103,6 +103,7 @@ TEST_F(GzipWriterTest, OutputIsReproducible) {
 }
 
 TEST_F(GzipWriterTest, AFullDiskIsReported) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full here";
   FileSink file("/dev/full");
   GzipWriter gzip(&file);
   const std::string text = testing::SimulatedRinex({});

@@ -232,10 +232,11 @@ void CompactRinexWriter::EncodeSatellite(std::string_view id, std::string_view r
   if (entry == SatelliteEntry::kRepeated) Fail("satellite " + std::string(id) + " listed twice");
   constexpr std::int64_t kLimit = LargestFixedPointInteger(kValueWidth);
   flags_.assign(2 * count, ' ');
-  // The fields go straight into the epoch's text: a separator and at most
-  // "3&" and 20 characters each.
+  // The fields go straight into the epoch's text: each a separator, "3&" and
+  // an integer at most, then one more separator.
+  constexpr std::size_t kLongestField = 1 + 2 + kIntegerRoom;
   const std::size_t start = body_.size();
-  body_.resize(start + count * 23 + 1);
+  body_.resize(start + count * kLongestField + 1);
   char* const line = body_.data() + start;
   char* out = line;
   for (std::size_t i = 0; i < count; ++i) {

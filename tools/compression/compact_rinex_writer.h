@@ -14,6 +14,13 @@
 // from whichever line holds it). Text that would come back otherwise is
 // refused: values not in C's fixed form, flags beside a blank RINEX 2
 // observation.
+//
+// A compressed file is a chain of sinks, finished in order:
+//   FileSink file(path);
+//   GzipWriter gzip(&file, kCompactRinexGzip);
+//   CompactRinexWriter writer(&gzip, program, date);
+//   ... writer.WriteLine(line) for every RINEX line ...
+//   writer.Finish(); gzip.Finish(); file.Finish();
 #pragma once
 
 #include <cstdint>
