@@ -231,6 +231,8 @@ TEST(CompactRinexWriter, RefusesTextItCannotCarry) {
        "line 5: more observations than the header's types"},
       {kRinex2Header + " 26  3  1  0  0  0.0000000  0  1G01G02\n",
        "line 4: more satellites listed than the epoch counts"},
+      {kRinex2Header + " 26  3  1  0  0  0.0000000  0 13G01G02\n" + Blanks(32) + "G03\n",
+       "line 4: fewer satellites listed than the epoch counts"},
       {kRinex2Header + " 26  3  1  0  0  0.0000000  0  2G01G01\n" + Obs("1.000") + "\n" +
            Obs("1.000") + "\n",
        "line 6: satellite G01 listed twice"},

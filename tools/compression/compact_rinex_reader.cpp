@@ -197,8 +197,9 @@ void CompactRinexReader::ReadObservationLine(std::string_view line) {
   const bool rinex2 = major_version_ == 2;
   const std::string_view id = SatelliteId(satellites_done_);
   const int types = types_.CountFor(rinex2 ? ' ' : id[0]);
-  if (types < (rinex2 ? 1 : 0))
+  if (types < (rinex2 ? 1 : 0)) {
     Fail("the header gives no observation types for satellite " + std::string(id));
+  }
   SatelliteEntry entry;
   SatelliteTrack& track = satellites_.Enter(id, types, &entry);
   if (entry == SatelliteEntry::kRepeated) Fail("satellite " + std::string(id) + " listed twice");

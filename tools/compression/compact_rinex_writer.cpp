@@ -136,7 +136,15 @@ void CompactRinexWriter::ReadSatelliteListLine(std::string_view line) {
   if (!IsBlank(Columns(line, kRinex2ListColumn + used, list_width - used))) {
     Fail("more satellites listed than the epoch counts");
   }
-  AppendField(&epoch_text_, Columns(line, kRinex2ListColumn, used), used);
+  const std::string_view list = Columns(line, kRinex2ListColumn, used);
+  // Every identifier ends in a digit of its number; a blank one would come
+  // back elsewhere.
+  for (std::size_t end = kSatelliteWidth; end <= used; end += kSatelliteWidth) {
+    if (end > list.size() || list[end - 1] == ' ') {
+      Fail("fewer satellites listed than the epoch counts");
+    }
+  }
+  epoch_text_.append(list);
   satellites_listed_ += static_cast<int>(on_line);
   TakeClock(line, kRinex2ClockColumn);
   if (satellites_listed_ < count_) {
