@@ -252,21 +252,21 @@ void CompactRinexWriter::EncodeSatellite(std::string_view id, std::string_view r
     const std::string_view field = Columns(record, i * kFieldWidth, kFieldWidth);
     const std::string_view value_text = Columns(field, 0, kValueWidth);
     DifferenceArc& arc = track.arcs[i];
-    const bool blank = IsBlank(value_text);
     flags_[2 * i] = field.size() > kValueWidth ? field[kValueWidth] : ' ';
     flags_[2 * i + 1] = field.size() > kValueWidth + 1 ? field[kValueWidth + 1] : ' ';
-    if (blank && major_version_ == 2 && !IsBlank(field)) {
-      body_.resize(start);
-      Fail("flags beside a blank observation, which Compact RINEX 1.0 cannot carry");
-    }
-    if (blank) {
+    std::int64_t value = 0;
+    // Most fields hold a value; a blank one is told apart when reading fails.
+    if (value_text.size() < kValueWidth || !ParseFixedPoint(value_text, kValueDecimals, &value)) {
+      if (!IsBlank(value_text)) {
+        body_.resize(start);
+        Fail("cannot read the observation \"" + std::string(value_text) + "\"");
+      }
+      if (major_version_ == 2 && !IsBlank(field)) {
+        body_.resize(start);
+        Fail("flags beside a blank observation, which Compact RINEX 1.0 cannot carry");
+      }
       arc.Stop();
       continue;
-    }
-    std::int64_t value = 0;
-    if (value_text.size() < kValueWidth || !ParseFixedPoint(value_text, kValueDecimals, &value)) {
-      body_.resize(start);
-      Fail("cannot read the observation \"" + std::string(value_text) + "\"");
     }
     std::int64_t difference = 0;
     if (arc.active() && arc.Difference(value, kLimit, &difference)) {

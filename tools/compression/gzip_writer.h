@@ -20,8 +20,8 @@ struct GzipSettings {
 };
 
 // For Compact RINEX: its text (digits, blanks, short lines) holds few longer
-// repeats, so runs alone pack it better than level 1 does, at a third of
-// level 1's time and a tenth of level 6's.
+// repeats, so runs alone pack it better than level 1 does, in less time than
+// level 1 and a tenth of level 6's (the benchmark shows both).
 inline constexpr GzipSettings kCompactRinexGzip{6, true};
 
 class GzipWriter : public ByteSink {
