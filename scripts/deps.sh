@@ -9,6 +9,7 @@ command -v g++ >/dev/null 2>&1 || missing+=(g++)
 command -v make >/dev/null 2>&1 || missing+=(make)
 [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev libgmock-dev)
 [ -f /usr/include/benchmark/benchmark.h ] || missing+=(libbenchmark-dev)
+[ -f /usr/include/CLI/CLI.hpp ] || missing+=(libcli11-dev)
 if [ "${ZODADOZ_NEED_CLANG:-0}" = 1 ]; then
   command -v clang++ >/dev/null 2>&1 || missing+=(clang)
   command -v clang-tidy >/dev/null 2>&1 || missing+=(clang-tidy)
