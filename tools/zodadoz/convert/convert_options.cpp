@@ -1,6 +1,7 @@
 #include "convert/convert_options.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "common/command_checks.h"
 #include "common/option_values.h"
