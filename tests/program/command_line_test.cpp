@@ -126,6 +126,8 @@ TEST(CommandLineTest, UsageErrorsSayWhatIsWrong) {
       {{"convert", "a.dat", "--bogus=1"}, "unknown option '--bogus'"},
       {{"convert", "a.dat", "-x"}, "unknown option '-x'"},
       {{"convert"}, "convert: no raw data file given"},
+      {{"convert", "a.dat", "-o"}, "option '--output-dir' needs a value"},
+      {{"convert", "a.dat", "--doppler=yes"}, "option '--doppler' takes no value"},
       {{"convert", "a.dat", "-j", "65"}, "--jobs: expected a whole number from 1 to 64, got '65'"},
       {{"convert", "a.dat", "--exclude", "3,"},
        "--exclude: expected a whole number from 1 to 32, got ''"},
@@ -141,6 +143,7 @@ TEST(CommandLineTest, UsageErrorsSayWhatIsWrong) {
       {{"simulate", "-o", "x.dat", "--interval", "7200"},
        "--interval: expected 0.05 to 3600 seconds"},
       {{"simulate", "-o", "x.dat", "stray"}, "simulate: unexpected argument 'stray' (use -o FILE)"},
+      {{"simulate", "--hours", "1"}, "simulate: name the raw data file to write with -o FILE"},
   };
   for (const auto& [arguments, message] : cases) {
     try {

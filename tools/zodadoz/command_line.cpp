@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <memory>
+#include <regex>
 
 #include "common/usage_error.h"
 #include "help_formatter.h"
@@ -13,6 +14,22 @@ namespace {
 constexpr const char* kDescription =
     "zodadoz converts the raw data file of a GPS survey receiver into RINEX 2.10 observation "
     "(.YYo) and navigation (.YYn) files and an SV information report (.log).";
+
+// The program's words for the two mistakes CLI11 itself finds in a command
+// line: an option without its value, and a value given to a flag.
+std::string ProgramWording(const CLI::ParseError& error) {
+  static const std::regex kMissingValue("(\\S+): [0-9]+ required .* missing");
+  static const std::regex kFlagValue("(\\S+) was given a disallowed flag override");
+  const std::string text = error.what();
+  std::smatch match;
+  if (std::regex_match(text, match, kMissingValue)) {
+    return "option '" + match[1].str() + "' needs a value";
+  }
+  if (std::regex_match(text, match, kFlagValue)) {
+    return "option '--" + match[1].str() + "' takes no value";
+  }
+  return text;
+}
 
 }  // namespace
 
@@ -59,7 +76,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     line.help = chosen.empty() ? program.help() : chosen.front()->help();
     return line;
   } catch (const CLI::ParseError& error) {
-    throw UsageError(error.what());
+    throw UsageError(ProgramWording(error));
   }
   if (version) {
     line.command = Command::kVersion;

@@ -43,14 +43,6 @@ std::string ValueName(const CLI::Option& option) {
   return option.get_type_size() == 0 ? "" : option.get_type_name();
 }
 
-// "-o FILE" or "--name VALUE" as the usage line shows a required option.
-std::string UsageOption(const CLI::Option& option) {
-  const std::string name = option.get_snames().empty() ? "--" + option.get_lnames().front()
-                                                       : "-" + option.get_snames().front();
-  const std::string value = ValueName(option);
-  return value.empty() ? name : name + " " + value;
-}
-
 std::string OptionLine(const CLI::Option& option) {
   std::string names =
       option.get_snames().empty() ? "      " : "  -" + option.get_snames()[0] + ", ";
@@ -66,9 +58,6 @@ std::string OptionLine(const CLI::Option& option) {
 
 std::string UsageLine(const CLI::App& command) {
   std::string usage = command.get_parent()->get_name() + " " + command.get_name() + " [options]";
-  for (const CLI::Option* option : command.get_options()) {
-    if (!option->get_positional() && option->get_required()) usage += " " + UsageOption(*option);
-  }
   for (const CLI::Option* option : command.get_options()) {
     if (!option->get_positional()) continue;
     usage += " " + option->get_type_name();

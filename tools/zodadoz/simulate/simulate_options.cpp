@@ -38,10 +38,10 @@ CLI::App* AddSimulateCommand(CLI::App* program, SimulateOptions* o) {
       "simulate",
       "Writes a simulated raw data file of a dual-frequency receiver on a survey point, and "
       "beside it the matching antenna.lst and receiver.lst.");
-  command->add_option("-o,--output", o->output, "the raw data file to write")
+  // Not marked required for CLI11: the check below words the message.
+  command->add_option("-o,--output", o->output, "the raw data file to write (required)")
       ->check(TextOfLength(kMaxPathText))
-      ->type_name("FILE")
-      ->required();
+      ->type_name("FILE");
   command->add_option("--hours", o->duration, "length of the survey in hours (default 2)")
       ->transform(SurveyHours())
       ->type_name("H");
@@ -58,10 +58,13 @@ CLI::App* AddSimulateCommand(CLI::App* program, SimulateOptions* o) {
               "GPS time of the first epoch (default 2026-03-01T00:00:00)")
       ->transform(GpsTime())
       ->type_name("TIME");
-  command->callback([command] {
+  command->callback([command, o] {
     CheckNoUnknownOption(*command);
     if (const std::optional<std::string> operand = FirstStrayArgument(*command)) {
       throw UsageError("simulate: unexpected argument '" + *operand + "' (use -o FILE)");
+    }
+    if (o->output.empty()) {
+      throw UsageError("simulate: name the raw data file to write with -o FILE");
     }
   });
   return command;
