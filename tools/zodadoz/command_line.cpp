@@ -20,7 +20,7 @@ constexpr const char* kDescription =
 std::string ProgramWording(const CLI::ParseError& error) {
   static const std::regex kMissingValue("(\\S+): [0-9]+ required .* missing");
   static const std::regex kFlagValue("(\\S+) was given a disallowed flag override");
-  const std::string text = error.what();
+  std::string text = error.what();
   std::smatch match;
   if (std::regex_match(text, match, kMissingValue)) {
     return "option '" + match[1].str() + "' needs a value";
