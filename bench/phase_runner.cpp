@@ -6,7 +6,9 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
+#include "host_session/host_session.h"
 #include "lower_bound.h"
 #include "zodadoz/zodadoz.h"
 
@@ -33,30 +35,6 @@ void Elapsed(const Clocks& start, PhaseResult* result) {
   result->cpu_seconds = end.cpu - start.cpu;
 }
 
-// What a host keeps between the calls: the five records and the two stores.
-struct HostSession {
-  KTR_SITE_INFO site{};
-  KTR_BESTPOS bestpos{};
-  KTR_IONUTC ionutc{};
-  KTR_OBS_INFO obs_info{};
-  KTR_EPH_INFO eph_info{};
-  KTR_OBS obs{};
-  KTR_EPH eph{};
-  std::string log_file;
-};
-
-using Worker = int32_t (*)(const char*, const char*, const char*, const char*, uint8_t, const char*,
-                           KTR_SITE_INFO*, KTR_BESTPOS*, KTR_IONUTC*, KTR_OBS_INFO*, KTR_EPH_INFO*,
-                           KTR_OBS*, KTR_EPH*);
-
-// Messages go to a log file in the output directory, so that the library
-// writes nothing to standard output, which carries the result line.
-bool Call(Worker worker, const PhaseInput& input, HostSession* s) {
-  return worker(input.raw_file.c_str(), input.output_dir.c_str(), input.antenna_list.c_str(),
-                input.receiver_list.c_str(), 1, s->log_file.c_str(), &s->site, &s->bestpos,
-                &s->ionutc, &s->obs_info, &s->eph_info, &s->obs, &s->eph) == 0;
-}
-
 std::uint64_t StoreBytes(const KTR_OBS& obs, const KTR_EPH& eph) {
   std::uint64_t bytes = std::uint64_t{obs.epoch_count} * sizeof(KTR_OBS_EPOCH);
   for (std::uint32_t i = 0; i < obs.epoch_count; ++i) {
@@ -71,23 +49,26 @@ std::uint64_t StoreBytes(const KTR_OBS& obs, const KTR_EPH& eph) {
 
 PhaseResult RunLibraryPhase(Phase phase, const PhaseInput& input) {
   PhaseResult result;
-  HostSession s;
-  s.log_file = input.output_dir + PhaseName(phase) + ".log";
-  InitSVDataKTR(&s.obs, &s.eph);
+  // Messages go to a log file in the output directory, so that the library
+  // writes nothing to standard output, which carries the result line.
+  const std::string log_file = input.output_dir + PhaseName(phase) + ".log";
+  std::optional<host::HostSession> session(
+      std::in_place, host::SessionFiles{input.raw_file, input.output_dir, input.antenna_list,
+                                        input.receiver_list, log_file});
   Clocks start = Now();
-  bool ok = Call(GetSVInfoKTR, input, &s);
+  bool ok = session->Decode();
   if (phase == Phase::kDecode) Elapsed(start, &result);
-  if (ok) result.store_bytes = StoreBytes(s.obs, s.eph);
+  if (ok) result.store_bytes = StoreBytes(session->obs_store(), session->eph_store());
   if (ok && (phase == Phase::kRinex || phase == Phase::kReport)) start = Now();
   if (ok && (phase == Phase::kRinex || phase == Phase::kWhole)) {
-    ok = Call(ConvertRinexKTR, input, &s);
+    ok = session->WriteRinex();
     if (phase == Phase::kRinex) Elapsed(start, &result);
   }
   if (ok && (phase == Phase::kReport || phase == Phase::kWhole)) {
-    ok = Call(MakeSVInfoKTR, input, &s);
+    ok = session->WriteReport();
     if (phase == Phase::kReport) Elapsed(start, &result);
   }
-  DestroySVDataKTR(&s.obs, &s.eph);
+  session.reset();  // DestroySVDataKTR: the whole conversion includes the release
   if (phase == Phase::kWhole) Elapsed(start, &result);
   result.ok = ok;
   return result;

@@ -8,7 +8,8 @@ here=$(pwd)
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/demo"
 
-command -v cmake >/dev/null 2>&1 && command -v g++ >/dev/null 2>&1 || "$root/scripts/deps.sh"
+command -v cmake >/dev/null 2>&1 && command -v g++ >/dev/null 2>&1 && [ -f /usr/include/CLI/CLI.hpp ] ||
+  "$root/scripts/deps.sh"
 
 echo "Building zodadoz (Release) in $build ..."
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZODADOZ_BUILD_TESTS=OFF \

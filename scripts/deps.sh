@@ -11,6 +11,8 @@ command -v make >/dev/null 2>&1 || missing+=(make)
 [ -f /usr/include/benchmark/benchmark.h ] || missing+=(libbenchmark-dev)
 # zlib deflates the gzip outputs.
 [ -f /usr/include/zlib.h ] || missing+=(zlib1g-dev)
+# CLI11 reads the program's command line.
+[ -f /usr/include/CLI/CLI.hpp ] || missing+=(libcli11-dev)
 if [ "${ZODADOZ_NEED_CLANG:-0}" = 1 ]; then
   command -v clang++ >/dev/null 2>&1 || missing+=(clang)
   command -v clang-tidy >/dev/null 2>&1 || missing+=(clang-tidy)

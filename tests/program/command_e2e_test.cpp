@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 
 #include "program_fixture.h"
 
@@ -76,7 +77,14 @@ TEST_F(CommandTest, HelpDocumentsEveryOption) {
                              "Exit status"}) {
     EXPECT_NE(run.out.find(option), std::string::npos) << option;
   }
-  EXPECT_EQ(Run({"convert", "--help"}).exit_code, 0);
+  std::istringstream lines(run.out);
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
+  const ProgramRun convert_help = Run({"convert", "--help"});
+  EXPECT_EQ(convert_help.exit_code, 0);
+  for (const char* heading :
+       {"Output:", "Header corrections", "Pre-filter", "Files and messages:", "Exit status"}) {
+    EXPECT_NE(convert_help.out.find(heading), std::string::npos) << heading;
+  }
   const ProgramRun version = Run({"--version"});
   EXPECT_EQ(version.exit_code, 0);
   EXPECT_EQ(version.out, "zodadoz 1.06 (library 1.06)\n");

@@ -8,8 +8,8 @@
 
 #include "program_fixture.h"
 #include "rinex_values.h"
-#include "sim_geodesy.h"
-#include "sim_orbit.h"
+#include "simulator/geodesy.h"
+#include "simulator/orbit.h"
 
 namespace zodadoz::testing {
 namespace {
@@ -99,7 +99,7 @@ TEST_F(ProgramTest, NavigationRecordsReproduceTheSimulatedEphemerides) {
     }
     EXPECT_EQ(record->values[28], 4.0);  // hours of the fit interval
     // Sent 6 s after the receiver logged it, counted in the reference week.
-    EXPECT_EQ(record->values[27], cli::MillisSecondsOfWeek(sent.first_logged) + 6.0);
+    EXPECT_EQ(record->values[27], calendar::MillisSecondsOfWeek(sent.first_logged) + 6.0);
   }
   EXPECT_GT(second_sets, 0);
 }
@@ -140,10 +140,10 @@ TEST_F(ProgramTest, PositionFromTheWrittenFilesIsTheSite) {
         sim::Vec3 sat;
         sim::OrbitPoint point;
         for (int k = 0; k < 3; ++k) {
-          point = sim::EvaluateOrbit(o, t - travel - clock / sim::kSpeedOfLight - o.toe);
+          point = sim::EvaluateOrbit(o, t - travel - clock / codec::kSpeedOfLight - o.toe);
           sat = sim::RotateForTravelTime(point.position, travel);
           range = sim::Norm(sat - x);
-          travel = range / sim::kSpeedOfLight;
+          travel = range / codec::kSpeedOfLight;
         }
         const double dt = t - o.toe;
         const double sat_clock =
@@ -154,7 +154,7 @@ TEST_F(ProgramTest, PositionFromTheWrittenFilesIsTheSite) {
         const double tropo = (2.3 * std::exp(-0.000116 * Summary().survey.site.height_m) + 0.1) *
                              1.001 / std::sqrt(0.002001 + s * s);
         const double residual =
-            range_code - (range + clock - sim::kSpeedOfLight * sat_clock + tropo);
+            range_code - (range + clock - codec::kSpeedOfLight * sat_clock + tropo);
         const double row[4] = {-(sat.x - x.x) / range, -(sat.y - x.y) / range,
                                -(sat.z - x.z) / range, 1.0};
         for (int i = 0; i < 4; ++i) {

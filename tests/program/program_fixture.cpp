@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "gps_calendar.h"
+#include "gps_calendar/gps_calendar.h"
 
 namespace zodadoz::testing {
 
@@ -19,7 +19,7 @@ void ProgramTest::SetUpTestSuite() {
   // The same scenario in this process gives what was simulated, and the
   // program must have written exactly its bytes.
   sim::SimulationOptions options;
-  options.start = *cli::ParseGpsTime("2026-03-01T01:57:00");
+  options.start = *calendar::ParseGpsTime("2026-03-01T01:57:00");
   options.duration = 6 * 60 * 1000;
   options.seed = 3;
   codec::Bytes bytes;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "program_runner.h"
-#include "sim_raw_file.h"
+#include "simulator/raw_file.h"
 #include "support/rinex_reader.h"
 #include "support/test_files.h"
 

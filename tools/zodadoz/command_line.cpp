@@ -1,117 +1,95 @@
 #include "command_line.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
+#include <CLI/CLI.hpp>
+#include <memory>
+#include <regex>
+
+#include "common/usage_error.h"
+#include "help_formatter.h"
 
 namespace zodadoz::cli {
 
 namespace {
 
-const OptionSpec* FindLong(const std::vector<OptionSpec>& option_specs, std::string_view name) {
-  for (const OptionSpec& option_spec : option_specs) {
-    if (name == option_spec.long_name) return &option_spec;
-  }
-  return nullptr;
-}
+constexpr const char* kDescription =
+    "zodadoz converts the raw data file of a GPS survey receiver into RINEX 2.10 observation "
+    "(.YYo) and navigation (.YYn) files and an SV information report (.log).";
 
-const OptionSpec* FindShort(const std::vector<OptionSpec>& option_specs, char name) {
-  for (const OptionSpec& option_spec : option_specs) {
-    if (option_spec.short_name != 0 && option_spec.short_name == name) return &option_spec;
+// The program's words for the two mistakes CLI11 itself finds in a command
+// line: an option without its value, and a value given to a flag.
+std::string ProgramWording(const CLI::ParseError& error) {
+  static const std::regex kMissingValue("(\\S+): [0-9]+ required .* missing");
+  static const std::regex kFlagValue("(\\S+) was given a disallowed flag override");
+  std::string text = error.what();
+  std::smatch match;
+  if (std::regex_match(text, match, kMissingValue)) {
+    return "option '" + match[1].str() + "' needs a value";
   }
-  return nullptr;
+  if (std::regex_match(text, match, kFlagValue)) {
+    return "option '--" + match[1].str() + "' takes no value";
+  }
+  return text;
 }
-
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
 }  // namespace
 
-std::vector<ScannedArgument> ScanArguments(const std::vector<std::string>& arguments,
-                                           const std::vector<OptionSpec>& option_specs) {
-  std::vector<ScannedArgument> scanned;
-  bool options_ended = false;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& arg = arguments[i];
-    if (options_ended || arg.size() < 2 || arg[0] != '-') {
-      scanned.push_back({kOperand, "", arg});
-      continue;
-    }
-    if (arg == "--") {
-      options_ended = true;
-      continue;
-    }
-    const OptionSpec* option_spec = nullptr;
-    std::string name;
-    std::optional<std::string> inline_value;
-    if (arg[1] == '-') {
-      const std::size_t equals = arg.find('=');
-      name = arg.substr(0, equals);
-      option_spec = FindLong(option_specs, std::string_view(name).substr(2));
-      if (equals != std::string::npos) inline_value = arg.substr(equals + 1);
-    } else {
-      name = arg.substr(0, 2);
-      option_spec = FindShort(option_specs, arg[1]);
-      if (arg.size() > 2) inline_value = arg.substr(2);
-    }
-    if (option_spec == nullptr) throw UsageError("unknown option " + Quoted(name));
-    ScannedArgument out{option_spec->id, name, ""};
-    if (option_spec->takes_value) {
-      if (inline_value) {
-        out.value = *inline_value;
-      } else if (i + 1 < arguments.size()) {
-        out.value = arguments[++i];
-      } else {
-        throw UsageError("option " + Quoted(name) + " needs a value");
-      }
-    } else if (inline_value) {
-      throw UsageError("option " + Quoted(name) + " takes no value");
-    }
-    scanned.push_back(out);
-  }
-  return scanned;
-}
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+  CommandLine line;
+  CLI::App program(kDescription, "zodadoz");
+  program.formatter(std::make_shared<HelpFormatter>());
+  program.set_help_flag("-h,--help", "show this help");
+  // As with most programs, an option given twice takes its last value.
+  program.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  // A flag takes no value ("--doppler=yes" is refused).
+  program.option_defaults()->disable_flag_override();
+  // Arguments that are no option of a command reach the command's checks,
+  // which word the message; one command per run, so that an operand named
+  // like a command is an operand.
+  program.allow_extras();
+  program.require_subcommand(0, 1);
+  bool version = false;
+  const CLI::Option* version_flag =
+      program.add_flag("--version", version, "print the program's and the library's version");
+  CLI::App* convert = AddConvertCommand(&program, &line.convert);
+  CLI::App* info = AddInfoCommand(&program, &line.info);
+  CLI::App* simulate = AddSimulateCommand(&program, &line.simulate);
+  program.footer(convert->get_footer());
 
-std::uint64_t ParseUnsigned(std::string_view option, std::string_view text, std::uint64_t low,
-                            std::uint64_t high) {
-  const std::string copy(text);
-  char* end = nullptr;
-  errno = 0;
-  const unsigned long long value = std::strtoull(copy.c_str(), &end, 10);
-  if (copy.empty() || copy[0] < '0' || copy[0] > '9' || *end != '\0' || errno != 0 || value < low ||
-      value > high) {
-    throw UsageError(std::string(option) + ": expected a whole number from " + std::to_string(low) +
-                     " to " + std::to_string(high) + ", got " + Quoted(text));
+  // The command comes first; only the program's own options may stand in
+  // its place.
+  if (!arguments.empty() && arguments.front() == "help") {
+    line.help = program.help();
+    return line;
   }
-  return value;
-}
-
-double ParseNumber(std::string_view option, std::string_view text) {
-  const std::string copy(text);
-  char* end = nullptr;
-  const double value = std::strtod(copy.c_str(), &end);
-  if (copy.empty() || *end != '\0' || !std::isfinite(value)) {
-    throw UsageError(std::string(option) + ": expected a number, got " + Quoted(text));
+  if (arguments.empty()) throw UsageError("no command given");
+  const std::string& first = arguments.front();
+  const bool known = convert->check_name(first) || info->check_name(first) ||
+                     simulate->check_name(first) || version_flag->check_name(first) ||
+                     program.get_help_ptr()->check_name(first);
+  if (!known) {
+    throw UsageError("unknown command '" + first + "'");
   }
-  return value;
-}
-
-std::int64_t ParseSecondsAsMillis(std::string_view option, std::string_view text) {
-  const double seconds = ParseNumber(option, text);
-  const double millis = seconds * 1000.0;
-  if (seconds <= 0.0 || seconds > 86400.0 * 7 || std::fabs(millis - std::round(millis)) > 1e-6) {
-    throw UsageError(std::string(option) +
-                     ": expected a positive number of seconds in whole milliseconds, got " +
-                     Quoted(text));
+  try {
+    program.parse(std::vector<std::string>(arguments.rbegin(), arguments.rend()));
+  } catch (const CLI::CallForHelp&) {
+    const std::vector<CLI::App*> chosen = program.get_subcommands();
+    line.help = chosen.empty() ? program.help() : chosen.front()->help();
+    return line;
+  } catch (const CLI::ParseError& error) {
+    throw UsageError(ProgramWording(error));
   }
-  return std::llround(millis);
-}
-
-std::string ParseText(std::string_view option, std::string_view text, std::size_t max_length) {
-  if (text.empty() || text.size() > max_length) {
-    throw UsageError(std::string(option) + ": expected a text of 1 to " +
-                     std::to_string(max_length) + " characters");
+  if (version) {
+    line.command = Command::kVersion;
+  } else if (convert->parsed()) {
+    line.command = Command::kConvert;
+  } else if (info->parsed()) {
+    line.command = Command::kInfo;
+  } else if (simulate->parsed()) {
+    line.command = Command::kSimulate;
+  } else {
+    throw UsageError("no command given");
   }
-  return std::string(text);
+  return line;
 }
 
 }  // namespace zodadoz::cli

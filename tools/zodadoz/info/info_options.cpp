@@ -1,0 +1,37 @@
+#include "info/info_options.h"
+
+#include "common/command_checks.h"
+#include "common/option_values.h"
+#include "common/usage_error.h"
+
+namespace zodadoz::cli {
+
+CLI::App* AddInfoCommand(CLI::App* program, InfoOptions* o) {
+  CLI::App* command = program->add_subcommand(
+      "info",
+      "Decodes the raw data file and prints a summary: first and last epoch, span, interval, "
+      "satellites with their L1/L2 code and phase counts, slips and health, receiver, antenna, "
+      "marker and position.");
+  command->add_flag("--json", o->json, "print the summary as JSON");
+  command
+      ->add_option("--antenna-list", o->antenna_list,
+                   "antenna list (default: the bundled antenna.lst)")
+      ->check(TextOfLength(kMaxPathText))
+      ->type_name("FILE");
+  command
+      ->add_option("--receiver-list", o->receiver_list,
+                   "receiver list (default: the bundled receiver.lst)")
+      ->check(TextOfLength(kMaxPathText))
+      ->type_name("FILE");
+  CLI::Option* file = command->add_option("file", o->raw_file, "the raw data file");
+  file->type_name("RAWFILE");
+  command->callback([command, file] {
+    CheckNoUnknownOption(*command);
+    if (file->count() != 1 || FirstStrayArgument(*command)) {
+      throw UsageError("info: give exactly one raw data file");
+    }
+  });
+  return command;
+}
+
+}  // namespace zodadoz::cli

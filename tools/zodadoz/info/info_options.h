@@ -1,0 +1,20 @@
+// The info command's options.
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <string>
+#include <vector>
+
+namespace zodadoz::cli {
+
+struct InfoOptions {
+  std::string raw_file;
+  bool json = false;
+  std::string antenna_list;   // empty: the bundled list
+  std::string receiver_list;  // empty: the bundled list
+};
+
+// Declares the info command on `program`; its values land in `options`.
+CLI::App* AddInfoCommand(CLI::App* program, InfoOptions* options);
+
+}  // namespace zodadoz::cli
