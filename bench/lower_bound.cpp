@@ -6,21 +6,20 @@
 #include <cstring>
 #include <memory>
 
+#include "codec/frame_layout.h"
+#include "codec/gps_signal.h"
+#include "codec/rangecmp_layout.h"
 #include "lower_bound_format.h"
 
 namespace zodadoz::bench {
 
 namespace {
 
-constexpr std::size_t kLeadingBlockSize = 128;
-constexpr std::size_t kHeaderSize = 28;
-constexpr std::size_t kCrcSize = 4;
-constexpr std::size_t kMaxBody = 2016;
+using codec::ReadField;
+
+constexpr std::size_t kHeaderSize = codec::kHeaderLength;
 constexpr std::size_t kReadSize = 1 << 20;
-constexpr std::uint16_t kRangeCmpId = 140;
-constexpr std::size_t kRecordSize = 24;
-constexpr std::uint32_t kMaxRecords = 33;
-constexpr int kMaxPrn = 32;
+constexpr int kMaxPrn = codec::kMaxGpsPrn;
 
 // The byte order of the file is the machine's (x86-64).
 std::uint16_t U16(const std::uint8_t* p) {
@@ -108,31 +107,36 @@ class LowerBoundConverter {
 
   void RangeCmp(const std::uint8_t* frame) {
     const std::uint8_t* body = frame + kHeaderSize;
-    std::uint32_t count = U32(body);
-    if (count > kMaxRecords) count = kMaxRecords;
+    std::uint32_t count = U32(body + codec::kRangeCmpCountOffset);
+    if (count > codec::kMaxObservations) count = codec::kMaxObservations;
     present_ = 0;
-    for (std::uint32_t i = 0; i < count; ++i) Unpack(body + 4 + i * kRecordSize);
+    for (std::uint32_t i = 0; i < count; ++i) {
+      Unpack(body + codec::kRangeCmpRecordsOffset + i * codec::kRangeCmpRecordSize);
+    }
     MarkSlips();
-    const CalendarDate date = GpsCalendar(U16(frame + 14), U32(frame + 16) * 0.001);
+    const CalendarDate date = GpsCalendar(U16(frame + codec::kOffsetGpsWeek),
+                                          U32(frame + codec::kOffsetGpsMilliseconds) * 0.001);
     WriteObservations(date);
     WriteReport(date);
   }
 
  private:
   void Unpack(const std::uint8_t* record) {
-    const std::uint32_t status = U32(record);
-    const unsigned system = (status >> 16) & 7;
-    const unsigned frequency = (status >> 21) & 3;
-    const int prn = record[17];
+    const std::uint32_t status = U32(record + codec::kRangeCmpStatusOffset);
+    const auto system = ReadField(status, codec::kSatelliteSystem);
+    const auto frequency = ReadField(status, codec::kFrequency);
+    const int prn = record[codec::kRangeCmpPrnOffset];
     if (system != 0 || frequency > 1 || prn == 0 || prn > kMaxPrn) return;
-    static constexpr float kPsrSigma[16] = {0.050f,  0.075f,  0.113f,  0.169f,  0.253f, 0.380f,
-                                            0.570f,  0.854f,  1.281f,  2.375f,  4.750f, 9.500f,
-                                            19.000f, 38.000f, 76.000f, 152.000f};
-    bool code = ((status >> 12) & 1) != 0;
-    if (frequency == 1 && !(kPsrSigma[record[16] & 0xF] < 5.0f)) code = false;
+    bool code = ReadField(status, codec::kCodeLocked) != 0;
+    const auto psr_std_code =
+        ReadField(record[codec::kRangeCmpStdCodesOffset], codec::kRangeCmpPsrStdCode);
+    if (frequency == 1 && !(codec::kRangeCmpPsrStd[psr_std_code] < 5.0f)) code = false;
     if (!code) return;  // a phase is kept only beside its code
-    const bool phase = ((status >> 10) & 1) != 0;
-    const double pseudorange = static_cast<double>(U64(record + 4) >> 28) / 128.0;
+    const bool phase = ReadField(status, codec::kPhaseLock) != 0;
+    const double pseudorange =
+        static_cast<double>(ReadField(U64(record + codec::kRangeCmpDopplerRangeOffset),
+                                      codec::kRangeCmpPseudorange)) *
+        codec::kRangeCmpPseudorangeStep;
     if ((present_ >> prn & 1) == 0) {
       present_ |= std::uint64_t{1} << prn;
       satellites_[prn] = Satellite{};
@@ -140,17 +144,21 @@ class LowerBoundConverter {
     Signal& s = satellites_[prn].band[frequency];
     s.code = true;
     s.pseudorange = pseudorange;
-    const std::uint32_t packed = U32(record + 18);
-    s.lock_time = static_cast<float>(packed & 0x1FFFFF) / 32.0f;
+    const std::uint32_t packed = U32(record + codec::kRangeCmpLockAndCn0Offset);
+    s.lock_time = static_cast<float>(ReadField(packed, codec::kRangeCmpLockTime)) *
+                  static_cast<float>(codec::kRangeCmpLockTimeStep);
     if (!phase) return;
-    const double adr = static_cast<std::int32_t>(U32(record + 12)) / 256.0;
-    const double cycles_per_metre = frequency == 0 ? 5.255035468569757 : 4.094832832651982;
+    const double adr = static_cast<std::int32_t>(U32(record + codec::kRangeCmpAdrOffset)) *
+                       codec::kRangeCmpAdrStep;
+    const double cycles_per_metre =
+        frequency == 0 ? codec::kL1CyclesPerMetre : codec::kL2CyclesPerMetre;
+    constexpr double kRollover = codec::kRangeCmpAdrRollover;
     const double rollovers =
-        std::floor((pseudorange * cycles_per_metre + adr) * (1.0 / 8388608.0) + 0.5);
+        std::floor((pseudorange * cycles_per_metre + adr) * (1.0 / kRollover) + 0.5);
     s.phase = true;
-    s.phase_cycles = -(adr - rollovers * 8388608.0);
-    s.resolved = ((status >> 11) & 1) != 0;
-    s.cn0 = static_cast<float>(((packed >> 21) & 0x1F) + 20);
+    s.phase_cycles = -(adr - rollovers * kRollover);
+    s.resolved = ReadField(status, codec::kParityKnown) != 0;
+    s.cn0 = static_cast<float>(ReadField(packed, codec::kRangeCmpCn0) + codec::kRangeCmpCn0Offset);
   }
 
   // Loss of lock: an unresolved phase, a lock time that has not grown, a
@@ -293,31 +301,32 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 // frame is skipped. Returns false on a CRC mismatch.
 bool ConvertFrames(std::FILE* raw, LowerBoundConverter* converter) {
   static const Crc32 crc32;
-  const std::size_t capacity = kReadSize + kHeaderSize + kMaxBody + kCrcSize;
+  const std::size_t capacity = kReadSize + codec::kFrameBufferSize;
   std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[capacity]);
   std::size_t have = 0;
-  std::size_t skip = kLeadingBlockSize;
+  std::size_t skip = codec::kLeadingBlockSize;
   for (;;) {
     const std::size_t read = std::fread(buffer.get() + have, 1, kReadSize, raw);
     have += read;
     std::size_t pos = skip < have ? skip : have;
     skip -= pos;
-    while (have - pos >= kHeaderSize + kCrcSize) {
+    while (have - pos >= kHeaderSize + codec::kCrcLength) {
       const std::uint8_t* frame = buffer.get() + pos;
-      if (frame[0] != 0xAA || frame[1] != 0x44 || frame[2] != 0x12 || frame[3] != kHeaderSize) {
+      if (frame[0] != codec::kSync1 || frame[1] != codec::kSync2 || frame[2] != codec::kSync3 ||
+          frame[3] != kHeaderSize) {
         ++pos;
         continue;
       }
-      const std::size_t body = U16(frame + 8);
-      if (body > kMaxBody) {
+      const std::size_t body = U16(frame + codec::kOffsetMessageLength);
+      if (body > codec::kMaxMessageLength) {
         ++pos;
         continue;
       }
       const std::size_t signed_size = kHeaderSize + body;
-      if (have - pos < signed_size + kCrcSize) break;
+      if (have - pos < signed_size + codec::kCrcLength) break;
       if (crc32(frame, signed_size) != U32(frame + signed_size)) return false;
-      if (U16(frame + 4) == kRangeCmpId) converter->RangeCmp(frame);
-      pos += signed_size + kCrcSize;
+      if (U16(frame + codec::kOffsetMessageId) == codec::kRangeCmp) converter->RangeCmp(frame);
+      pos += signed_size + codec::kCrcLength;
     }
     std::memmove(buffer.get(), buffer.get() + pos, have - pos);
     have -= pos;

@@ -2,7 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+
+#include "time/calendar.h"
 
 namespace zodadoz::bench {
 
@@ -60,20 +63,12 @@ char* PutText(char* out, const char* text, std::size_t size) {
 CalendarDate GpsCalendar(std::uint32_t week, double seconds) {
   const double whole_days = std::floor(seconds / 86400.0);
   const double day_seconds = seconds - whole_days * 86400.0;
-  // Days from 1970-01-01; the GPS time scale starts on 1980-01-06.
-  long days = 3657 + static_cast<long>(week) * 7 + static_cast<long>(whole_days);
-  // Civil date from a day count (proleptic Gregorian calendar).
-  days += 719468;
-  const long era = (days >= 0 ? days : days - 146096) / 146097;
-  const long day_of_era = days - era * 146097;
-  const long year_of_era =
-      (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
-  const long day_of_year = day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
-  const long month_index = (5 * day_of_year + 2) / 153;
+  const CivilDate civil = DateFromDayCount(kGpsEpochDayCount + static_cast<std::int64_t>(week) * 7 +
+                                           static_cast<std::int64_t>(whole_days));
   CalendarDate date{};
-  date.day = static_cast<int>(day_of_year - (153 * month_index + 2) / 5 + 1);
-  date.month = static_cast<int>(month_index < 10 ? month_index + 3 : month_index - 9);
-  date.year = static_cast<int>(year_of_era + era * 400 + (date.month <= 2 ? 1 : 0));
+  date.year = static_cast<int>(civil.year);
+  date.month = civil.month;
+  date.day = civil.day;
   const int whole_seconds = static_cast<int>(day_seconds);
   date.hour = whole_seconds / 3600;
   date.minute = whole_seconds / 60 % 60;

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "codec/crc32.h"
-#include "timeutil/fixed_decimal.h"
-#include "timeutil/line_buffer.h"
+#include "format/fixed_decimal.h"
+#include "format/line_buffer.h"
 
 namespace {
 

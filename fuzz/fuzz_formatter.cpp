@@ -9,8 +9,8 @@
 #include <cstring>
 #include <string>
 
-#include "timeutil/fixed_decimal.h"
-#include "timeutil/line_buffer.h"
+#include "format/fixed_decimal.h"
+#include "format/line_buffer.h"
 
 namespace {
 

@@ -23,11 +23,7 @@ struct HostSession {
   HostSession(const HostSession&) = delete;
   HostSession& operator=(const HostSession&) = delete;
 
-  using Worker = std::int32_t (*)(const char*, const char*, const char*, const char*, std::uint8_t,
-                                  const char*, KTR_SITE_INFO*, KTR_BESTPOS*, KTR_IONUTC*,
-                                  KTR_OBS_INFO*, KTR_EPH_INFO*, KTR_OBS*, KTR_EPH*);
-
-  int Run(Worker worker, const std::string& raw, const std::string& output_directory) {
+  int Run(KTR_WORKER worker, const std::string& raw, const std::string& output_directory) {
     return worker(raw.c_str(), output_directory.c_str(), ZODADOZ_DATA_DIR "/antenna.lst",
                   ZODADOZ_DATA_DIR "/receiver.lst", 1, "/dev/null", &site_info, &bestpos, &ionutc,
                   &obs_info, &eph_info, &obs, &eph);

@@ -12,8 +12,7 @@ build=${ZODADOZ_BENCH_BUILD:-build/bench}
 data=build/bench-data
 inputs=${ZODADOZ_BENCH_INPUTS:-1h 24h 7d}
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DZODADOZ_BUILD_PROGRAM=ON \
-  -DZODADOZ_BUILD_BENCHMARKS=ON >/dev/null
+cmake --preset bench -B "$build" >/dev/null
 cmake --build "$build" -j"$(nproc)" --target zodadoz_cli zodadoz_bench >/dev/null
 if [ ! -x "$build/bench/zodadoz_bench" ]; then
   echo "zodadoz: the benchmark needs Google Benchmark's CMake package (libbenchmark-dev)" >&2

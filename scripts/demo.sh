@@ -6,14 +6,13 @@
 set -euo pipefail
 here=$(pwd)
 root=$(cd "$(dirname "$0")/.." && pwd)
-build="$root/build/demo"
+build="$root/build/release"
 
 command -v cmake >/dev/null 2>&1 && command -v g++ >/dev/null 2>&1 && [ -f /usr/include/CLI/CLI.hpp ] ||
   "$root/scripts/deps.sh"
 
 echo "Building zodadoz (Release) in $build ..."
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZODADOZ_BUILD_TESTS=OFF \
-  -DZODADOZ_BUILD_BENCHMARKS=OFF -DZODADOZ_BUILD_PROGRAM=ON >/dev/null
+(cd "$root" && cmake --preset release >/dev/null)
 cmake --build "$build" --target zodadoz_sample -j"$(nproc)" >/dev/null
 zodadoz="$build/tools/zodadoz/zodadoz"
 sample="$build/sample"

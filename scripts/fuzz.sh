@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs them, one after another,
-# nice'd. New inputs collect in build-fuzz/corpus/<target>; a finding is
-# written to build-fuzz/artifacts/ and makes the script fail.
+# nice'd. New inputs collect in build/fuzz/corpus/<target>; a finding is
+# written to build/fuzz/artifacts/ and makes the script fail.
 #
 #   scripts/fuzz.sh --smoke                 every target for 30 s (CI)
 #   scripts/fuzz.sh --coverage [TARGET...]  line coverage of the corpora so far
 #   scripts/fuzz.sh [--time SECONDS] [TARGET...]
 #                   targets: decode list_file pipeline formatter frame_reader
-# Environment: ZODADOZ_FUZZ_BUILD (build directory, default build-fuzz),
+# Environment: ZODADOZ_FUZZ_BUILD (build directory, default build/fuzz),
 # ZODADOZ_FUZZ_JOBS (parallel workers per target, default 1), TMPDIR (where
 # the targets write their scratch files, default /dev/shm when it exists).
 set -euo pipefail
@@ -29,7 +29,7 @@ done
 [ ${#targets[@]} -gt 0 ] || targets=(decode list_file pipeline formatter frame_reader)
 
 ZODADOZ_NEED_CLANG=1 scripts/deps.sh
-build="${ZODADOZ_FUZZ_BUILD:-build-fuzz}"
+build="${ZODADOZ_FUZZ_BUILD:-build/fuzz}"
 # The targets write and read files on every run; on a disk-backed /tmp the
 # block layer's waits left the fuzzers at 60 % of a core and 40 % of the speed.
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
@@ -40,9 +40,7 @@ if [ $coverage = 1 ]; then
   # Runs each corpus once through targets built for source coverage and
   # prints the line coverage of the library's files.
   cov="$build-coverage"
-  CC=clang CXX=clang++ cmake -S . -B "$cov" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZODADOZ_FUZZ=ON \
-    -DZODADOZ_FUZZ_COVERAGE=ON -DZODADOZ_BUILD_TESTS=OFF -DZODADOZ_BUILD_PROGRAM=OFF \
-    -DZODADOZ_BUILD_BENCHMARKS=OFF >/dev/null
+  cmake --preset fuzz-coverage -B "$cov" >/dev/null
   cmake --build "$cov" -j"$(nproc)" --target "${targets[@]/#/zodadoz_fuzz_}"
   for target in "${targets[@]}"; do
     rm -f "$cov"/"$target"-*.profraw
@@ -56,8 +54,7 @@ if [ $coverage = 1 ]; then
   exit 0
 fi
 jobs="${ZODADOZ_FUZZ_JOBS:-1}"
-CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZODADOZ_FUZZ=ON \
-  -DZODADOZ_BUILD_TESTS=OFF -DZODADOZ_BUILD_PROGRAM=OFF -DZODADOZ_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --preset fuzz -B "$build" >/dev/null
 cmake --build "$build" -j"$(nproc)" --target zodadoz_fuzz_seeds \
   "${targets[@]/#/zodadoz_fuzz_}"
 

@@ -16,8 +16,7 @@ if "${CXX:-c++}" --version 2>/dev/null | grep -q clang; then
   # unless asked to.
   extra+=("-DCMAKE_EXE_LINKER_FLAGS=-fsanitize-link-c++-runtime -Wl,--no-as-needed -lstdc++")
 fi
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZODADOZ_SANITIZE=ON \
-  -DZODADOZ_BUILD_BENCHMARKS=OFF -DZODADOZ_WERROR=ON "${extra[@]}" >/dev/null
+cmake --preset sanitize -B "$build" "${extra[@]}" >/dev/null
 cmake --build "$build" -j"$jobs"
 export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

@@ -24,8 +24,7 @@ fi
 scripts/deps.sh
 
 build=build/static
-CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
-  -DZODADOZ_BUILD_TESTS=OFF -DZODADOZ_BUILD_BENCHMARKS=OFF -DZODADOZ_BUILD_PROGRAM=ON >/dev/null
+cmake --preset static >/dev/null
 
 # Checks that flag this code base's deliberate idioms rather than faults:
 # swappable parameters (the C ABI fixes the argument lists), narrowing

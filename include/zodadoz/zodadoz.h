@@ -13,8 +13,12 @@
  *
  * Ownership: the host owns the five records and the two store containers.
  * The library allocates the arrays inside the stores with malloc/realloc;
- * the host releases them only through DestroySVDataKTR. One worker call at a
- * time per process: the library keeps a single context without locks.
+ * the host releases them only through DestroySVDataKTR.
+ *
+ * Threads: every worker call keeps its state to itself, so a host may run
+ * calls on several threads at once, each with its own records, stores, output
+ * files and log file. A log file shared between concurrent calls is the
+ * host's business: the library neither locks nor orders it.
  *
  * Every worker returns 0 on success and -1 on failure; diagnostics go to the
  * log file (when enabled) or to standard error, notices of created files to
@@ -44,12 +48,12 @@ extern "C" {
  * the library except to zero; the host sets them between GetSVInfoKTR and the
  * writers. A 61-byte text holds at most 60 characters and a zero. */
 typedef struct KTR_SITE_INFO {
-  char file_base_name[61];      /* raw data file name without directory and extension */
-  char rinex_short_name[61];    /* 4 station characters, day of year, "0" */
-  char user_file_name[61];      /* host: output base name */
-  char year_2digit[4];          /* two-digit year of the first observation */
-  uint8_t file_name_mode;       /* host: 2 user_file_name, 1 rinex_short_name, else file_base_name */
-  char run_by[61];              /* host: "RUN BY" text */
+  char file_base_name[61];   /* raw data file name without directory and extension */
+  char rinex_short_name[61]; /* 4 station characters, day of year, "0" */
+  char user_file_name[61];   /* host: output base name */
+  char year_2digit[4];       /* two-digit year of the first observation */
+  uint8_t file_name_mode;    /* host: 2 user_file_name, 1 rinex_short_name, else file_base_name */
+  char run_by[61];           /* host: "RUN BY" text */
   char observer[61];
   char agency[61];
   char marker_name[61];
@@ -61,8 +65,8 @@ typedef struct KTR_SITE_INFO {
   char antenna_type[61];
   char antenna_measurement[61]; /* English name of the height measurement method */
   uint8_t reserved_1;
-  double antenna_height;        /* measured antenna height, m */
-  double approx_x;              /* approximate position, ECEF, m */
+  double antenna_height; /* measured antenna height, m */
+  double approx_x;       /* approximate position, ECEF, m */
   double approx_y;
   double approx_z;
   int32_t leap_seconds;
@@ -91,20 +95,20 @@ typedef struct KTR_SITE_INFO {
 typedef struct KTR_BESTPOS {
   uint8_t position_valid;
   uint8_t reserved_1[3];
-  double latitude;              /* degrees */
-  double longitude;             /* degrees */
-  double ellipsoid_height;      /* m: height above mean sea level plus undulation */
-  double antenna_delta_n;       /* m */
-  double antenna_delta_e;       /* m */
-  double antenna_delta_h;       /* m */
-  int16_t elevation_mask;       /* degrees */
+  double latitude;         /* degrees */
+  double longitude;        /* degrees */
+  double ellipsoid_height; /* m: height above mean sea level plus undulation */
+  double antenna_delta_n;  /* m */
+  double antenna_delta_e;  /* m */
+  double antenna_delta_h;  /* m */
+  int16_t elevation_mask;  /* degrees */
   uint8_t wavelength_factor_l1;
   uint8_t wavelength_factor_l2;
   uint8_t wavelength_factor_sats;
   uint8_t reserved_2;
   int16_t written_obs_type_count;
   int16_t obs_type_count;
-  uint8_t obs_types[12];        /* 1 L1, 2 L2, 3 C1, 4 C2, 5 P1, 6 P2, 7 D1 */
+  uint8_t obs_types[12]; /* 1 L1, 2 L2, 3 C1, 4 C2, 5 P1, 6 P2, 7 D1 */
   char session_id[61];
   uint8_t reserved_3;
 } KTR_BESTPOS;
@@ -113,12 +117,12 @@ typedef struct KTR_BESTPOS {
 typedef struct KTR_IONUTC {
   uint8_t ionutc_valid;
   uint8_t reserved_1;
-  uint16_t utc_week;            /* UTC reference week, low 16 bits */
+  uint16_t utc_week; /* UTC reference week, low 16 bits */
   double alpha[4];
   double beta[4];
-  double utc_a0;                /* s */
-  double utc_a1;                /* s/s */
-  double utc_tot;               /* UTC reference time of week, s */
+  double utc_a0;  /* s */
+  double utc_a1;  /* s/s */
+  double utc_tot; /* UTC reference time of week, s */
 } KTR_IONUTC;
 
 /* Observation summary (1068 bytes). Per-PRN tables are indexed by the PRN
@@ -136,7 +140,7 @@ typedef struct KTR_OBS_INFO {
   uint8_t reserved_4[4];
   uint8_t has_interval;
   uint8_t reserved_5[3];
-  double interval;              /* s, multiple of 0.01 once set */
+  double interval; /* s, multiple of 0.01 once set */
   double max_interval;
   double min_interval;
   uint8_t has_l1_code;
@@ -162,13 +166,13 @@ typedef struct KTR_OBS_INFO {
   int32_t l1_slip_count[33];
   int32_t l2_slip_count[33];
   int32_t l1_doppler_count[33];
-  uint8_t health_seen[33];      /* bit 0 healthy seen, bit 1 unhealthy seen */
+  uint8_t health_seen[33]; /* bit 0 healthy seen, bit 1 unhealthy seen */
   uint8_t reserved_7[3];
   int32_t max_sats;
   int32_t min_sats;
   int32_t satellite_count;
   int32_t epoch_total;
-  double time_span;             /* s */
+  double time_span; /* s */
 } KTR_OBS_INFO;
 
 /* Per-satellite ephemeris bookkeeping (604 bytes), indexed by PRN 0 to 32. */
@@ -192,14 +196,14 @@ typedef struct KTR_EPH_INFO {
 /* One satellite in one observation epoch. Flags hold 0 or 1. */
 typedef struct KTR_OBS_EPOCH_REC {
   uint8_t prn;
-  uint8_t l1_phase_ok;          /* L1 phase present with its half cycle resolved */
+  uint8_t l1_phase_ok; /* L1 phase present with its half cycle resolved */
   uint8_t l2_phase_ok;
-  uint8_t l1_slip;              /* loss-of-lock indicators */
+  uint8_t l1_slip; /* loss-of-lock indicators */
   uint8_t l2_slip;
-  uint8_t anti_spoofing;        /* 0 no ephemeris, 1 flag set, 2 flag clear */
-  uint8_t health;               /* 0 no ephemeris, 1 healthy, 2 unhealthy */
-  uint8_t l1_code_kind;         /* 1 C/A, 2 P */
-  uint8_t l2_code_kind;         /* 3 gives C2; 4 and 5 give P2 */
+  uint8_t anti_spoofing; /* 0 no ephemeris, 1 flag set, 2 flag clear */
+  uint8_t health;        /* 0 no ephemeris, 1 healthy, 2 unhealthy */
+  uint8_t l1_code_kind;  /* 1 C/A, 2 P */
+  uint8_t l2_code_kind;  /* 3 gives C2; 4 and 5 give P2 */
   uint8_t has_l1_code;
   uint8_t has_l2_code;
   uint8_t has_l1_phase;
@@ -209,41 +213,41 @@ typedef struct KTR_OBS_EPOCH_REC {
   uint8_t has_l1_cn0;
   uint8_t has_l2_cn0;
   uint8_t reserved[3];
-  double l1_pseudorange;        /* m */
-  double l2_pseudorange;        /* m */
-  double l1_phase;              /* cycles */
-  double l2_phase;              /* cycles */
-  float l1_doppler;             /* Hz */
-  float l2_doppler;             /* Hz */
-  float l1_cn0;                 /* dB-Hz */
-  float l2_cn0;                 /* dB-Hz */
-  float l1_lock_time;           /* s */
-  float l2_lock_time;           /* s */
+  double l1_pseudorange; /* m */
+  double l2_pseudorange; /* m */
+  double l1_phase;       /* cycles */
+  double l2_phase;       /* cycles */
+  float l1_doppler;      /* Hz */
+  float l2_doppler;      /* Hz */
+  float l1_cn0;          /* dB-Hz */
+  float l2_cn0;          /* dB-Hz */
+  float l1_lock_time;    /* s */
+  float l2_lock_time;    /* s */
 } KTR_OBS_EPOCH_REC;
 
 /* One observation epoch. */
 typedef struct KTR_OBS_EPOCH {
-  uint32_t gps_week;            /* low 16 bits of the message week */
-  double gps_seconds;           /* seconds of week */
-  double clock_offset;          /* s */
+  uint32_t gps_week;   /* low 16 bits of the message week */
+  double gps_seconds;  /* seconds of week */
+  double clock_offset; /* s */
   double reserved;
   uint32_t record_count;
-  KTR_OBS_EPOCH_REC *records;   /* sorted by PRN; null while record_count is 0 */
+  KTR_OBS_EPOCH_REC *records; /* sorted by PRN; null while record_count is 0 */
 } KTR_OBS_EPOCH;
 
 /* The observation store. */
 typedef struct KTR_OBS {
   uint32_t epoch_count;
-  KTR_OBS_EPOCH *epochs;        /* file order; null when empty */
+  KTR_OBS_EPOCH *epochs; /* file order; null when empty */
 } KTR_OBS;
 
 /* One broadcast ephemeris. Angles in radians, rates in radians per second. */
 typedef struct KTR_EPH_PRN_REC {
-  uint32_t serial;              /* arrival number over the whole store, from 0 */
+  uint32_t serial; /* arrival number over the whole store, from 0 */
   uint32_t ref_week;
   uint32_t ref_seconds;
-  uint32_t receive_week;        /* low 16 bits of the message week */
-  double receive_time;          /* message seconds of week + 6.0 */
+  uint32_t receive_week; /* low 16 bits of the message week */
+  double receive_time;   /* message seconds of week + 6.0 */
   uint32_t tow_count;
   uint8_t alert_flag;
   uint8_t anti_spoof_flag;
@@ -294,9 +298,9 @@ typedef struct KTR_EPH_PRN {
 
 /* The ephemeris store. */
 typedef struct KTR_EPH {
-  uint32_t record_total;        /* also the serial of the next ephemeris */
+  uint32_t record_total; /* also the serial of the next ephemeris */
   uint32_t prn_count;
-  KTR_EPH_PRN *prns;            /* ascending PRN after the decode; null when empty */
+  KTR_EPH_PRN *prns; /* ascending PRN after the decode; null when empty */
 } KTR_EPH;
 
 #pragma pack(pop)
@@ -305,13 +309,14 @@ typedef struct KTR_EPH {
  * output_directory is placed directly before the output names, so it should
  * end with a path separator. log_file_name is used when log_enabled is
  * non-zero. */
-#define ZODADOZ_WORKER_ARGS                                                   \
-  const char *dat_file_name, const char *output_directory,                   \
-      const char *antenna_list_file, const char *receiver_list_file,         \
-      uint8_t log_enabled, const char *log_file_name,                        \
-      KTR_SITE_INFO *site_info, KTR_BESTPOS *bestpos, KTR_IONUTC *ionutc,    \
-      KTR_OBS_INFO *obs_info, KTR_EPH_INFO *eph_info, KTR_OBS *obs_store,    \
-      KTR_EPH *eph_store
+#define ZODADOZ_WORKER_ARGS                                                                       \
+  const char *dat_file_name, const char *output_directory, const char *antenna_list_file,         \
+      const char *receiver_list_file, uint8_t log_enabled, const char *log_file_name,             \
+      KTR_SITE_INFO *site_info, KTR_BESTPOS *bestpos, KTR_IONUTC *ionutc, KTR_OBS_INFO *obs_info, \
+      KTR_EPH_INFO *eph_info, KTR_OBS *obs_store, KTR_EPH *eph_store
+
+/* The type of the three workers, for a host that picks one at run time. */
+typedef int32_t (*KTR_WORKER)(ZODADOZ_WORKER_ARGS);
 
 /* Decodes the raw data file into the stores; on success copies the five
  * records out. A failed decode leaves the five records untouched. */
@@ -352,7 +357,8 @@ ZODADOZ_STATIC_ASSERT(sizeof(KTR_BESTPOS) == 136, "KTR_BESTPOS must be 136 bytes
 ZODADOZ_STATIC_ASSERT(sizeof(KTR_IONUTC) == 92, "KTR_IONUTC must be 92 bytes");
 ZODADOZ_STATIC_ASSERT(sizeof(KTR_OBS_INFO) == 1068, "KTR_OBS_INFO must be 1068 bytes");
 ZODADOZ_STATIC_ASSERT(sizeof(KTR_EPH_INFO) == 604, "KTR_EPH_INFO must be 604 bytes");
-ZODADOZ_STATIC_ASSERT(offsetof(KTR_SITE_INFO, antenna_height) == 860, "antenna_height follows a reserved byte");
+ZODADOZ_STATIC_ASSERT(offsetof(KTR_SITE_INFO, antenna_height) == 860,
+                      "antenna_height follows a reserved byte");
 ZODADOZ_STATIC_ASSERT(offsetof(KTR_SITE_INFO, has_first_gps_week) == 914, "site flags");
 ZODADOZ_STATIC_ASSERT(offsetof(KTR_BESTPOS, latitude) == 4, "latitude follows 3 reserved bytes");
 ZODADOZ_STATIC_ASSERT(offsetof(KTR_BESTPOS, written_obs_type_count) == 58, "after reserved_2");
@@ -360,17 +366,24 @@ ZODADOZ_STATIC_ASSERT(offsetof(KTR_BESTPOS, session_id) == 74, "session_id");
 ZODADOZ_STATIC_ASSERT(offsetof(KTR_IONUTC, utc_week) == 2, "utc_week follows a reserved byte");
 ZODADOZ_STATIC_ASSERT(offsetof(KTR_IONUTC, alpha) == 4, "alpha");
 ZODADOZ_STATIC_ASSERT(offsetof(KTR_OBS_INFO, week_span) == 2, "week_span");
-ZODADOZ_STATIC_ASSERT(offsetof(KTR_OBS_INFO, first_week) == 6, "first_week follows 2 reserved bytes");
-ZODADOZ_STATIC_ASSERT(offsetof(KTR_OBS_INFO, first_seconds) == 20, "first_seconds follows 10 reserved bytes");
-ZODADOZ_STATIC_ASSERT(offsetof(KTR_OBS_INFO, has_interval) == 40, "has_interval follows 4 reserved bytes");
+ZODADOZ_STATIC_ASSERT(offsetof(KTR_OBS_INFO, first_week) == 6,
+                      "first_week follows 2 reserved bytes");
+ZODADOZ_STATIC_ASSERT(offsetof(KTR_OBS_INFO, first_seconds) == 20,
+                      "first_seconds follows 10 reserved bytes");
+ZODADOZ_STATIC_ASSERT(offsetof(KTR_OBS_INFO, has_interval) == 40,
+                      "has_interval follows 4 reserved bytes");
 ZODADOZ_STATIC_ASSERT(offsetof(KTR_OBS_INFO, interval) == 44, "interval follows 3 reserved bytes");
 ZODADOZ_STATIC_ASSERT(offsetof(KTR_OBS_INFO, l1_code_count) == 84, "counts follow a reserved byte");
-ZODADOZ_STATIC_ASSERT(offsetof(KTR_OBS_INFO, max_sats) == 1044, "max_sats follows 3 reserved bytes");
+ZODADOZ_STATIC_ASSERT(offsetof(KTR_OBS_INFO, max_sats) == 1044,
+                      "max_sats follows 3 reserved bytes");
 ZODADOZ_STATIC_ASSERT(offsetof(KTR_EPH_INFO, prn_count) == 4, "prn_count follows 3 reserved bytes");
-ZODADOZ_STATIC_ASSERT(offsetof(KTR_EPH_INFO, last_iodc) == 306, "last_iodc follows 34 reserved bytes");
-ZODADOZ_STATIC_ASSERT(offsetof(KTR_EPH_INFO, l2p_flag_bits) == 438, "flag bits follow 66 reserved bytes");
+ZODADOZ_STATIC_ASSERT(offsetof(KTR_EPH_INFO, last_iodc) == 306,
+                      "last_iodc follows 34 reserved bytes");
+ZODADOZ_STATIC_ASSERT(offsetof(KTR_EPH_INFO, l2p_flag_bits) == 438,
+                      "flag bits follow 66 reserved bytes");
 ZODADOZ_STATIC_ASSERT(offsetof(KTR_EPH_INFO, fit_flag_bits) == 570, "fit_flag_bits");
-ZODADOZ_STATIC_ASSERT(offsetof(KTR_OBS_EPOCH_REC, l1_pseudorange) == 20, "values follow 3 reserved bytes");
+ZODADOZ_STATIC_ASSERT(offsetof(KTR_OBS_EPOCH_REC, l1_pseudorange) == 20,
+                      "values follow 3 reserved bytes");
 ZODADOZ_STATIC_ASSERT(sizeof(KTR_OBS_EPOCH_REC) == 76, "KTR_OBS_EPOCH_REC");
 ZODADOZ_STATIC_ASSERT(offsetof(KTR_OBS_EPOCH, gps_seconds) == 4, "doubles on 4-byte boundaries");
 ZODADOZ_STATIC_ASSERT(offsetof(KTR_EPH_PRN_REC, iodc) == 36, "iodc follows a reserved byte");

@@ -21,9 +21,7 @@ inline std::uint64_t ReadU64(const std::uint8_t* p) {
          (static_cast<std::uint64_t>(ReadU32(p + 4)) << 32);
 }
 
-inline std::int32_t ReadI32(const std::uint8_t* p) {
-  return static_cast<std::int32_t>(ReadU32(p));
-}
+inline std::int32_t ReadI32(const std::uint8_t* p) { return static_cast<std::int32_t>(ReadU32(p)); }
 
 inline double ReadDouble(const std::uint8_t* p) {
   const std::uint64_t bits = ReadU64(p);
@@ -37,6 +35,18 @@ inline float ReadFloat(const std::uint8_t* p) {
   float value;
   std::memcpy(&value, &bits, sizeof value);
   return value;
+}
+
+// A field of a little-endian group (a status word, a packed 64-bit group):
+// `width` bits starting at bit `first_bit`, counted from the least
+// significant bit.
+struct BitField {
+  int first_bit;
+  int width;
+};
+
+inline std::uint64_t ReadField(std::uint64_t group, BitField field) {
+  return (group >> field.first_bit) & ((std::uint64_t{1} << field.width) - 1);
 }
 
 // Two's complement value of the low `width` bits (1..63).
@@ -60,6 +70,23 @@ inline std::uint32_t ReadBitsBE(const std::uint8_t* bytes, int first_bit, int wi
 
 inline std::int32_t ReadSignedBitsBE(const std::uint8_t* bytes, int first_bit, int width) {
   return static_cast<std::int32_t>(SignExtend(ReadBitsBE(bytes, first_bit, width), width));
+}
+
+// A field of a navigation subframe: `width` bits starting at bit
+// `first_bit`, counted from the most significant bit of the subframe; one
+// step of it is 2^scale_exponent of its unit; signed fields are two's
+// complement.
+struct SubframeField {
+  int first_bit;
+  int width;
+  int scale_exponent;
+  bool is_signed;
+};
+
+// The field's steps as an integer.
+inline std::int64_t ReadSteps(const std::uint8_t* subframe, SubframeField field) {
+  if (field.is_signed) return ReadSignedBitsBE(subframe, field.first_bit, field.width);
+  return ReadBitsBE(subframe, field.first_bit, field.width);
 }
 
 }  // namespace zodadoz::codec

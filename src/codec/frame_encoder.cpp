@@ -50,15 +50,12 @@ void ResealFrame(Bytes* frame) {
 }
 
 Bytes EncodeLeadingBlock(const LeadingBlockFields& f) {
-  Bytes out;
-  out.reserve(kLeadingBlockSize);
-  PutText(&out, f.agency, 8);
-  PutText(&out, f.observer, 8);
-  PutText(&out, f.other_text, 44);
-  PutU8(&out, 0);
-  PutText(&out, f.model, 7);
-  PutText(&out, "", 3);
-  PutText(&out, f.tail, 57);
+  Bytes out(kLeadingBlockSize, 0);
+  SetText(&out, kLeadAgencyOffset, f.agency, kLeadAgencySize);
+  SetText(&out, kLeadObserverOffset, f.observer, kLeadObserverSize);
+  SetText(&out, kLeadOtherTextOffset, f.other_text, kLeadOtherTextSize);
+  SetText(&out, kLeadModelOffset, f.model, kLeadModelSize);
+  SetText(&out, kLeadTailOffset, f.tail, kLeadTailSize);
   return out;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "codec/byte_writers.h"
+#include "codec/leading_block_layout.h"
 
 namespace zodadoz::codec {
 
@@ -35,11 +36,11 @@ Bytes EncodeFrame(const FrameHeaderFields& header, const Bytes& body);
 void ResealFrame(Bytes* frame);
 
 struct LeadingBlockFields {
-  std::string agency;    // 8 characters at offset 0
-  std::string observer;  // 8 characters at offset 8
-  std::string other_text;  // the rest of the 60-byte text, at offset 16
-  std::string model = "VLM";  // 7 bytes at offset 61
-  std::string tail;           // 57 bytes at offset 71
+  std::string agency;                      // 8 characters at offset 0
+  std::string observer;                    // 8 characters at offset 8
+  std::string other_text;                  // the rest of the 60-byte text, at offset 16
+  std::string model = kLeadingBlockModel;  // 7 bytes at offset 61
+  std::string tail;                        // 57 bytes at offset 71
 };
 
 // The 128-byte leading block.

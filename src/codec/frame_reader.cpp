@@ -9,32 +9,9 @@
 namespace zodadoz::codec {
 
 std::optional<std::size_t> MessageBodyLimit(std::uint16_t message_id) {
-  switch (message_id) {
-    case kIonUtc:
-      return kMaxIonUtc;
-    case kVersion:
-      return kMaxVersion;
-    case kRawEphem:
-      return kMaxRawEphem;
-    case kBestPos:
-      return kMaxBestPos;
-    case kRange:
-      return kMaxRange;
-    case kTime:
-      return kMaxTime;
-    case kRangeCmp:
-      return kMaxRangeCmp;
-    case kFileHdr:
-      return kMaxFileHdr;
-    case kGroupDef:
-      return kMaxGroupDef;
-    case kSiteDef:
-      return kMaxSiteDef;
-    case kProjectDef:
-      return kMaxProjectDef;
-    default:
-      return std::nullopt;
-  }
+  const MessageKind* kind = FindMessageKind(message_id);
+  if (kind == nullptr) return std::nullopt;
+  return kind->largest_body;
 }
 
 std::uint16_t FrameMessageId(const std::uint8_t* frame) {

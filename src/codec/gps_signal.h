@@ -1,6 +1,8 @@
-// Constants of the GPS signal and navigation message shared by the decoders
-// and the encoders.
+// Constants of GPS: the signal, the satellites' numbering and the reference
+// ellipsoid, shared by the decoders, the writers and the encoders.
 #pragma once
+
+#include <cstdint>
 
 namespace zodadoz::codec {
 
@@ -15,5 +17,20 @@ inline constexpr double kL2Frequency = 1227600000.0;  // Hz
 // Carrier cycles per metre of range on L1 and L2 (the receiver's values).
 inline constexpr double kL1CyclesPerMetre = 5.255035468569757;
 inline constexpr double kL2CyclesPerMetre = 4.094832832651982;
+
+// GPS satellites carry PRNs 1 to 32; per-satellite tables are indexed by the
+// PRN itself and hold 33 entries.
+inline constexpr std::uint8_t kMaxGpsPrn = 32;
+inline constexpr int kPrnTableSize = kMaxGpsPrn + 1;
+
+// The WGS-84 ellipsoid.
+inline constexpr double kWgs84SemiMajorAxis = 6378137.0;  // m
+inline constexpr double kWgs84InverseFlattening = 298.257223563;
+
+// Degrees to radians with the receiver's π, the factor its own software has
+// always used; the correctly rounded one moves coordinates in the last
+// digits.
+inline constexpr double kDegreesToRadians = kGpsPi / 180.0;
+static_assert(kDegreesToRadians == 0.017453292519943334);
 
 }  // namespace zodadoz::codec

@@ -17,6 +17,7 @@
 
 #include "codec/byte_writers.h"
 #include "codec/gps_signal.h"
+#include "codec/rawephem_layout.h"
 
 namespace zodadoz::codec {
 
@@ -77,14 +78,6 @@ Bytes EncodeRangeBody(std::uint32_t count,
                       std::optional<std::uint32_t> record_count = std::nullopt);
 
 // ---------------------------------------------------------------- RAWEPHEM --
-
-// Body offsets of the three 30-byte subframes (ten 24-bit words without
-// parity, most significant bit first), for tests that set bits directly.
-inline constexpr std::size_t kRawEphemSubframe1 = 12;
-inline constexpr std::size_t kRawEphemSubframe2 = 42;
-inline constexpr std::size_t kRawEphemSubframe3 = 72;
-inline constexpr std::size_t kRawEphemBodySize = 102;
-inline constexpr std::size_t kSubframeSize = 30;
 
 struct HandOverWord {
   std::uint32_t tow_count = 0;  // 17 bits, in units of 6 s

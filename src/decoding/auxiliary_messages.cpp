@@ -4,10 +4,14 @@
 #include <cstddef>
 #include <cstring>
 
+#include "base/diagnostics.h"
+#include "codec/bestpos_layout.h"
 #include "codec/byte_readers.h"
-#include "codec/frame_layout.h"
+#include "codec/groupdef_layout.h"
+#include "codec/ionutc_layout.h"
+#include "codec/projectdef_layout.h"
+#include "codec/version_layout.h"
 #include "decoding/message_body.h"
-#include "interface/diagnostics.h"
 
 namespace zodadoz {
 
@@ -18,13 +22,8 @@ using codec::ReadFloat;
 using codec::ReadI32;
 using codec::ReadU32;
 
-constexpr std::uint32_t kDatumWgs84 = 61;
 constexpr double kMaxAbsDegrees = 180.0;
 constexpr double kMaxAbsHeight = 30000000.0;
-
-constexpr std::size_t kVersionBlockSize = 108;
-constexpr std::size_t kGroupDefSpecsOffset = 168;
-constexpr std::size_t kLogSpecSize = 24;
 
 // The receiver's texts fill their field and need not end in a zero byte:
 // copy up to the first zero, at most `size` bytes, and terminate (`out`
@@ -47,95 +46,91 @@ bool Within(double value, double bound) { return value >= -bound && value <= bou
 
 }  // namespace
 
-int DecodeIonUtc(const std::uint8_t* frame, IonUtcMessage* m) {
+void DecodeIonUtc(const std::uint8_t* frame, IonUtcMessage* m) {
   std::memset(m, 0, sizeof *m);
   std::uint8_t body[codec::kMaxIonUtc];
   CopyMessageBody(frame, body, sizeof body);
   for (int i = 0; i < 4; ++i) {
-    m->alpha[i] = ReadDouble(body + 8 * i);
-    m->beta[i] = ReadDouble(body + 32 + 8 * i);
+    m->alpha[i] = ReadDouble(body + codec::kIonUtcAlphaOffset + 8 * i);
+    m->beta[i] = ReadDouble(body + codec::kIonUtcBetaOffset + 8 * i);
   }
-  m->utc_week = ReadU32(body + 64);
-  m->utc_tot = ReadU32(body + 68);
-  m->utc_a0 = ReadDouble(body + 72);
-  m->utc_a1 = ReadDouble(body + 80);
-  m->delta_t_ls = ReadI32(body + 96);
-  return 0;
+  m->utc_week = ReadU32(body + codec::kIonUtcWeekOffset);
+  m->utc_tot = ReadU32(body + codec::kIonUtcTotOffset);
+  m->utc_a0 = ReadDouble(body + codec::kIonUtcA0Offset);
+  m->utc_a1 = ReadDouble(body + codec::kIonUtcA1Offset);
+  m->delta_t_ls = ReadI32(body + codec::kIonUtcDeltaTlsOffset);
 }
 
-int DecodeBestPos(const std::uint8_t* frame, BestPosMessage* m) {
+void DecodeBestPos(const std::uint8_t* frame, BestPosMessage* m) {
   std::memset(m, 0, sizeof *m);
   std::uint8_t body[codec::kMaxBestPos];
   CopyMessageBody(frame, body, sizeof body);
-  m->latitude = ReadDouble(body + 8);
-  m->longitude = ReadDouble(body + 16);
-  m->height = ReadDouble(body + 24);
-  m->undulation = ReadFloat(body + 32);
-  m->datum_id = ReadU32(body + 36);
-  m->latitude_std = ReadFloat(body + 40);
-  m->longitude_std = ReadFloat(body + 44);
-  m->height_std = ReadFloat(body + 48);
-  return 0;
+  m->latitude = ReadDouble(body + codec::kBestPosLatitudeOffset);
+  m->longitude = ReadDouble(body + codec::kBestPosLongitudeOffset);
+  m->height = ReadDouble(body + codec::kBestPosHeightOffset);
+  m->undulation = ReadFloat(body + codec::kBestPosUndulationOffset);
+  m->datum_id = ReadU32(body + codec::kBestPosDatumOffset);
+  m->latitude_std = ReadFloat(body + codec::kBestPosLatitudeStdOffset);
+  m->longitude_std = ReadFloat(body + codec::kBestPosLongitudeStdOffset);
+  m->height_std = ReadFloat(body + codec::kBestPosHeightStdOffset);
 }
 
-int DecodeVersion(const std::uint8_t* frame, VersionInfo* m) {
+void DecodeVersion(const std::uint8_t* frame, VersionInfo* m, const LogSink& log) {
   std::memset(m, 0, sizeof *m);
   std::uint8_t body[codec::kMaxVersion];
   CopyMessageBody(frame, body, sizeof body);
-  std::uint32_t count = ReadU32(body);
+  std::uint32_t count = ReadU32(body + codec::kVersionCountOffset);
   if (count > kMaxVersionComponents) {
-    LogDiagnostic(kLogPrefix, "Warning: number of components (%u) is bigger than %d\n",
+    LogDiagnostic(log, "Warning: number of components (%u) is bigger than %d\n",
                   static_cast<unsigned>(count), kMaxVersionComponents);
     count = kMaxVersionComponents;
   }
   m->component_count = count;
   for (std::uint32_t i = 0; i < count; ++i) {
-    const std::uint8_t* block = body + 4 + kVersionBlockSize * i;
+    const std::uint8_t* block = body + codec::kVersionBlocksOffset + codec::kVersionBlockSize * i;
     VersionComponent& c = m->components[i];
-    c.component_type = ReadU32(block);
-    CopyText(c.model, block + 4);
-    CopyText(c.serial_number, block + 20);
-    CopyText(c.sw_version, block + 52);
+    c.component_type = ReadU32(block + codec::kVersionTypeOffset);
+    CopyText(c.model, block + codec::kVersionModelOffset);
+    CopyText(c.serial_number, block + codec::kVersionSerialNumberOffset);
+    CopyText(c.sw_version, block + codec::kVersionSwVersionOffset);
   }
-  return 0;
 }
 
-int DecodeGroupDef(const std::uint8_t* frame, GroupDefinition* m) {
+void DecodeGroupDef(const std::uint8_t* frame, GroupDefinition* m, const LogSink& log) {
   std::memset(m, 0, sizeof *m);
   std::uint8_t body[codec::kMaxGroupDef];
   CopyMessageBody(frame, body, sizeof body);
-  CopyText(m->session_text, body + 12);
-  CopyText(m->antenna_number_text, body + 20);
-  CopyText(m->antenna_text, body + 36);
-  m->antenna_height_value = ReadFloat(body + 52);
-  m->elevation_mask_value = ReadFloat(body + 56);
-  CopyText(m->marker_number_text, body + 96);
-  CopyText(m->marker_name_text, body + 104);
+  CopyText(m->session_text, body + codec::kGroupDefSessionOffset);
+  CopyText(m->antenna_number_text, body + codec::kGroupDefAntennaNumberOffset);
+  CopyText(m->antenna_text, body + codec::kGroupDefAntennaTextOffset);
+  m->antenna_height_value = ReadFloat(body + codec::kGroupDefAntennaHeightOffset);
+  m->elevation_mask_value = ReadFloat(body + codec::kGroupDefElevationMaskOffset);
+  CopyText(m->marker_number_text, body + codec::kGroupDefMarkerNumberOffset);
+  CopyText(m->marker_name_text, body + codec::kGroupDefMarkerNameOffset);
 
-  std::uint32_t count = ReadU32(body + 164);
+  std::uint32_t count = ReadU32(body + codec::kGroupDefSpecCountOffset);
   if (count > kMaxLogSpecs) {
-    LogDiagnostic(kLogPrefix, "Warning: number of log specifications (%u) is bigger than %d\n",
+    LogDiagnostic(log, "Warning: number of log specifications (%u) is bigger than %d\n",
                   static_cast<unsigned>(count), kMaxLogSpecs);
     count = kMaxLogSpecs;
   }
   m->log_spec_count = count;
   for (std::uint32_t i = 0; i < count; ++i) {
-    const std::uint8_t* log_spec = body + kGroupDefSpecsOffset + kLogSpecSize * i;
-    m->log_specs[i].log_message_id = ReadU32(log_spec);
-    m->log_specs[i].log_trigger = ReadU32(log_spec + 4);
-    m->log_specs[i].log_period = ReadFloat(log_spec + 8);
+    const std::uint8_t* log_spec =
+        body + codec::kGroupDefSpecsOffset + codec::kGroupDefSpecSize * i;
+    m->log_specs[i].log_message_id = ReadU32(log_spec + codec::kLogSpecMessageIdOffset);
+    m->log_specs[i].log_trigger = ReadU32(log_spec + codec::kLogSpecTriggerOffset);
+    m->log_specs[i].log_period = ReadFloat(log_spec + codec::kLogSpecPeriodOffset);
   }
-  return 0;
 }
 
-int DecodeProjectDef(const std::uint8_t* frame, ProjectDefinition* m) {
+void DecodeProjectDef(const std::uint8_t* frame, ProjectDefinition* m) {
   std::memset(m, 0, sizeof *m);
   std::uint8_t body[codec::kMaxProjectDef];
   CopyMessageBody(frame, body, sizeof body);
-  CopyText(m->project_text_1, body);
-  CopyText(m->project_text_2, body + 32);
-  CopyText(m->project_text_3, body + 64);
-  return 0;
+  CopyText(m->project_text_1, body + codec::kProjectDefText1Offset);
+  CopyText(m->project_text_2, body + codec::kProjectDefText2Offset);
+  CopyText(m->project_text_3, body + codec::kProjectDefText3Offset);
 }
 
 void StoreIonUtc(const IonUtcMessage& message, KTR_IONUTC* ionutc) {
@@ -150,9 +145,10 @@ void StoreIonUtc(const IonUtcMessage& message, KTR_IONUTC* ionutc) {
   ionutc->ionutc_valid = 1;
 }
 
-void OfferBestPos(const BestPosMessage& message, KTR_BESTPOS* bestpos, double* best_sigma) {
-  if (message.datum_id != kDatumWgs84) {
-    LogDiagnostic(kLogPrefix, "Warning: BESTPOS: Datum ID Number is not WGS-84 (%ld)\n",
+void OfferBestPos(const BestPosMessage& message, KTR_BESTPOS* bestpos, double* best_sigma,
+                  const LogSink& log) {
+  if (message.datum_id != codec::kBestPosDatumWgs84) {
+    LogDiagnostic(log, "Warning: BESTPOS: Datum ID Number is not WGS-84 (%ld)\n",
                   static_cast<long>(message.datum_id));
   }
   const double h_std = message.height_std;

@@ -1,6 +1,5 @@
-// Everything the decoder keeps between bytes and between messages. The
-// decoded message records survive a context reset: each is read only when its
-// message was counted in the current call.
+// Everything the decoder keeps between bytes and between messages, for one
+// decode.
 #pragma once
 
 #include "decoding/frame_sync.h"
@@ -10,15 +9,8 @@ namespace zodadoz {
 
 struct DecoderState {
   FrameSyncState sync;
-  MessageHeader header;
-  LeadingBlock leading_block;
-  ObservationSet observations;
-  EphemerisRecord ephemeris;
-  IonUtcMessage ionutc;
-  BestPosMessage bestpos;
-  VersionInfo version;
-  GroupDefinition groupdef;
-  ProjectDefinition projectdef;
+  MessageHeader header;  // of the frame being read, then of the last frame
+  DecodedMessages messages;
 };
 
 }  // namespace zodadoz

@@ -2,48 +2,19 @@
 
 #include <cstring>
 
+#include "base/diagnostics.h"
 #include "codec/byte_readers.h"
 #include "codec/crc32.h"
 #include "decoding/auxiliary_messages.h"
+#include "decoding/decoder_state.h"
 #include "decoding/rangecmp.h"
 #include "decoding/rawephem.h"
-#include "interface/diagnostics.h"
-#include "interface/library_context.h"
 
 namespace zodadoz {
 
 namespace {
 
 using codec::kHeaderLength;
-
-// Largest body each known message can have; a longer one is a corrupt frame
-// that would make its decoder read past what the receiver can send.
-struct MessageLimit {
-  std::uint16_t id;
-  std::size_t largest_body;
-  const char* warning;
-};
-
-constexpr MessageLimit kMessageLimits[] = {
-    {codec::kIonUtc, codec::kMaxIonUtc, "Warning: IONUTC (%d) is bigger than %d\n"},
-    {codec::kVersion, codec::kMaxVersion, "Warning: VERSION (%d) is bigger than %d\n"},
-    {codec::kRawEphem, codec::kMaxRawEphem, "Warning: RAWEPHEM (%d) is bigger than %d\n"},
-    {codec::kBestPos, codec::kMaxBestPos, "Warning: BESTPOS (%d) is bigger than %d\n"},
-    {codec::kRange, codec::kMaxRange, "Warning: RANGE (%d) is bigger than %d\n"},
-    {codec::kTime, codec::kMaxTime, "Warning: TIME (%d) is bigger than %d\n"},
-    {codec::kRangeCmp, codec::kMaxRangeCmp, "Warning: RANGECMP (%d) is bigger than %d\n"},
-    {codec::kFileHdr, codec::kMaxFileHdr, "Warning: FILEHDR (%d) is bigger than %d\n"},
-    {codec::kGroupDef, codec::kMaxGroupDef, "Warning: GROUPDEF (%d) is bigger than %d\n"},
-    {codec::kSiteDef, codec::kMaxSiteDef, "Warning: SITEDEF (%d) is bigger than %d\n"},
-    {codec::kProjectDef, codec::kMaxProjectDef, "Warning: PROJECTDEF (%d) is bigger than %d\n"},
-};
-
-const MessageLimit* FindMessageLimit(std::uint16_t id) {
-  for (const MessageLimit& limit : kMessageLimits) {
-    if (limit.id == id) return &limit;
-  }
-  return nullptr;
-}
 
 // Copies `size` bytes of the leading block into a text field and ends it.
 void CopyLeadText(char* field, const std::uint8_t* bytes, std::size_t size) {
@@ -52,15 +23,16 @@ void CopyLeadText(char* field, const std::uint8_t* bytes, std::size_t size) {
 }
 
 void SplitLeadingBlock(const std::uint8_t* lead, LeadingBlock* block) {
-  CopyLeadText(block->lead_text, lead, 60);
-  block->lead_byte_60 = lead[60];
+  CopyLeadText(block->lead_text, lead + codec::kLeadTextOffset, codec::kLeadTextSize);
+  block->lead_byte_60 = lead[codec::kLeadByte60Offset];
   // The model name is zero-terminated inside its seven bytes when shorter.
+  const std::uint8_t* model = lead + codec::kLeadModelOffset;
   std::size_t model_length = 0;
-  while (model_length < 7 && lead[61 + model_length] != 0) ++model_length;
+  while (model_length < codec::kLeadModelSize && model[model_length] != 0) ++model_length;
   std::memset(block->lead_model, 0, sizeof block->lead_model);
-  std::memcpy(block->lead_model, lead + 61, model_length);
-  std::memcpy(block->lead_bytes_68, lead + 68, 3);
-  CopyLeadText(block->lead_tail, lead + 71, 57);
+  std::memcpy(block->lead_model, model, model_length);
+  std::memcpy(block->lead_bytes_68, lead + codec::kLeadBytes68Offset, codec::kLeadBytes68Size);
+  CopyLeadText(block->lead_tail, lead + codec::kLeadTailOffset, codec::kLeadTailSize);
 }
 
 void DecodeHeader(const std::uint8_t* frame, MessageHeader* header) {
@@ -80,44 +52,50 @@ void DecodeHeader(const std::uint8_t* frame, MessageHeader* header) {
 }
 
 // Runs the decoder of a known message; TIME, FILEHDR and SITEDEF carry
-// nothing the library uses.
-int RunDecoder(std::uint16_t id, DecoderState* decoder) {
+// nothing the library uses. False when the decoder refused the message.
+bool RunDecoder(std::uint16_t id, DecoderState* decoder, const LogSink& log) {
   const std::uint8_t* frame = decoder->sync.frame;
+  DecodedMessages& messages = decoder->messages;
   switch (id) {
     case codec::kIonUtc:
-      return DecodeIonUtc(frame, &decoder->ionutc);
+      DecodeIonUtc(frame, &messages.ionutc);
+      return true;
     case codec::kVersion:
-      return DecodeVersion(frame, &decoder->version);
+      DecodeVersion(frame, &messages.version, log);
+      return true;
     case codec::kRawEphem:
-      return DecodeRawEphem(frame, decoder->header, &decoder->ephemeris);
+      return DecodeRawEphem(frame, decoder->header, &messages.ephemeris, log);
     case codec::kBestPos:
-      return DecodeBestPos(frame, &decoder->bestpos);
+      DecodeBestPos(frame, &messages.bestpos);
+      return true;
     case codec::kRange:
-      return DecodeRange(frame);
+      return DecodeRange(frame, log);
     case codec::kRangeCmp:
-      return DecodeRangeCmp(frame, &decoder->observations);
+      return DecodeRangeCmp(frame, &messages.observations, log);
     case codec::kGroupDef:
-      return DecodeGroupDef(frame, &decoder->groupdef);
+      DecodeGroupDef(frame, &messages.groupdef, log);
+      return true;
     case codec::kProjectDef:
-      return DecodeProjectDef(frame, &decoder->projectdef);
+      DecodeProjectDef(frame, &messages.projectdef);
+      return true;
     default:
-      return 0;
+      return true;
   }
 }
 
-int Dispatch(DecoderState* decoder) {
+FeedResult Dispatch(DecoderState* decoder, const LogSink& log) {
   const MessageHeader& header = decoder->header;
-  const MessageLimit* limit = FindMessageLimit(header.message_id);
-  if (limit == nullptr) {
-    LogDiagnostic(kLogPrefix, "Warning: Unknown message ID (%d)\n", header.message_id);
-    return kFeedFrame;
+  const codec::MessageKind* kind = codec::FindMessageKind(header.message_id);
+  if (kind == nullptr) {
+    LogDiagnostic(log, "Warning: Unknown message ID (%d)\n", header.message_id);
+    return FeedResult::kFrame;
   }
-  if (header.message_length > limit->largest_body) {
-    LogDiagnostic(kLogPrefix, limit->warning, header.message_length,
-                  static_cast<int>(limit->largest_body));
-    return kFeedFailed;
+  if (header.message_length > kind->largest_body) {
+    LogDiagnostic(log, "Warning: %s (%d) is bigger than %d\n", kind->name, header.message_length,
+                  static_cast<int>(kind->largest_body));
+    return FeedResult::kFailed;
   }
-  return RunDecoder(header.message_id, decoder) < 0 ? kFeedFailed : kFeedFrame;
+  return RunDecoder(header.message_id, decoder, log) ? FeedResult::kFrame : FeedResult::kFailed;
 }
 
 // The CRC covers the sync bytes, the header and the body.
@@ -128,64 +106,64 @@ void StartCrc(FrameSyncState* sync, const MessageHeader& header) {
   sync->state = SyncState::kCrc;
 }
 
-int OnHunt(std::uint8_t byte, DecoderState* decoder) {
+FeedResult OnHunt(std::uint8_t byte, DecoderState* decoder, const LogSink& log) {
   FrameSyncState& sync = decoder->sync;
   if (!sync.lead_complete) {
     sync.lead[sync.lead_count++] = byte;
-    if (sync.lead_count < codec::kLeadingBlockSize) return kFeedConsumed;
+    if (sync.lead_count < codec::kLeadingBlockSize) return FeedResult::kConsumed;
     sync.lead_complete = true;
-    SplitLeadingBlock(sync.lead, &decoder->leading_block);
-    return kFeedLeadingBlock;
+    SplitLeadingBlock(sync.lead, &decoder->messages.leading_block);
+    return FeedResult::kLeadingBlock;
   }
   if (byte != codec::kSync1) {
-    LogDiagnostic(kLogPrefix, "Warning: missing sync1 (%02x)\n", byte);
-    return kFeedConsumed;
+    LogDiagnostic(log, "Warning: missing sync1 (%02x)\n", byte);
+    return FeedResult::kConsumed;
   }
   decoder->header = MessageHeader{};
   std::memset(sync.frame, 0, sizeof sync.frame);
   sync.frame[0] = byte;
   sync.header_count = 1;
   sync.state = SyncState::kSync1;
-  return kFeedConsumed;
+  return FeedResult::kConsumed;
 }
 
 // Sync 2 and sync 3: the byte must match, otherwise the hunt starts again
 // with the next byte.
-int OnSyncByte(std::uint8_t byte, std::uint8_t expected, SyncState next, const char* warning,
-               FrameSyncState* sync) {
+FeedResult OnSyncByte(std::uint8_t byte, std::uint8_t expected, SyncState next, const char* warning,
+                      FrameSyncState* sync, const LogSink& log) {
   if (byte != expected) {
     sync->state = SyncState::kHunt;
-    LogDiagnostic(kLogPrefix, warning, byte);
-    return kFeedConsumed;
+    LogDiagnostic(log, warning, byte);
+    return FeedResult::kConsumed;
   }
   sync->frame[sync->header_count++] = byte;
   sync->state = next;
-  return kFeedConsumed;
+  return FeedResult::kConsumed;
 }
 
-int OnHeaderLength(std::uint8_t byte, DecoderState* decoder) {
+FeedResult OnHeaderLength(std::uint8_t byte, DecoderState* decoder) {
   FrameSyncState& sync = decoder->sync;
   decoder->header.header_length = byte;
   if (byte != kHeaderLength) {
     sync.state = SyncState::kHunt;
-    return kFeedConsumed;
+    return FeedResult::kConsumed;
   }
   sync.frame[sync.header_count++] = byte;
   sync.state = SyncState::kHeader;
-  return kFeedConsumed;
+  return FeedResult::kConsumed;
 }
 
-int OnHeader(std::uint8_t byte, DecoderState* decoder) {
+FeedResult OnHeader(std::uint8_t byte, DecoderState* decoder, const LogSink& log) {
   FrameSyncState& sync = decoder->sync;
   sync.frame[sync.header_count++] = byte;
-  if (sync.header_count < decoder->header.header_length) return kFeedConsumed;
+  if (sync.header_count < decoder->header.header_length) return FeedResult::kConsumed;
   DecodeHeader(sync.frame, &decoder->header);
   const MessageHeader& header = decoder->header;
   if (header.message_length > codec::kMaxMessageLength) {
     sync.state = SyncState::kHunt;
-    LogDiagnostic(kLogPrefix, "Warning: MSG Length (%d) is bigger than %d\n", header.message_length,
+    LogDiagnostic(log, "Warning: MSG Length (%d) is bigger than %d\n", header.message_length,
                   static_cast<int>(codec::kMaxMessageLength));
-    return kFeedFailed;
+    return FeedResult::kFailed;
   }
   sync.body_count = 0;
   if (header.message_length == 0) {
@@ -193,31 +171,32 @@ int OnHeader(std::uint8_t byte, DecoderState* decoder) {
   } else {
     sync.state = SyncState::kBody;
   }
-  return kFeedConsumed;
+  return FeedResult::kConsumed;
 }
 
-int OnBody(std::uint8_t byte, DecoderState* decoder) {
+FeedResult OnBody(std::uint8_t byte, DecoderState* decoder) {
   FrameSyncState& sync = decoder->sync;
   const MessageHeader& header = decoder->header;
   sync.frame[header.header_length + sync.body_count++] = byte;
   if (sync.body_count == header.message_length) StartCrc(&sync, header);
-  return kFeedConsumed;
+  return FeedResult::kConsumed;
 }
 
-int OnCrc(std::uint8_t byte, DecoderState* decoder) {
+FeedResult OnCrc(std::uint8_t byte, DecoderState* decoder, const LogSink& log) {
   FrameSyncState& sync = decoder->sync;
   const MessageHeader& header = decoder->header;
   const std::size_t crc_offset = std::size_t{header.header_length} + header.message_length;
   sync.frame[crc_offset + sync.crc_count++] = byte;
-  if (sync.crc_count < codec::kCrcLength) return kFeedConsumed;
+  if (sync.crc_count < codec::kCrcLength) return FeedResult::kConsumed;
   sync.state = SyncState::kHunt;
   const std::uint32_t received = codec::ReadU32(sync.frame + crc_offset);
   if (received != sync.computed_crc) {
-    LogDiagnostic(kLogPrefix, "Warning: CRC is not match, cal crc = %08x: rec crc = %08x\n",
+    // Worded as it always was: hosts match this text (see diagnostics.h).
+    LogDiagnostic(log, "Warning: CRC is not match, cal crc = %08x: rec crc = %08x\n",
                   sync.computed_crc, received);
-    return kFeedFailed;
+    return FeedResult::kFailed;
   }
-  return Dispatch(decoder);
+  return Dispatch(decoder, log);
 }
 
 // Copies up to `count` bytes to `destination`, keeping back the last of the
@@ -232,10 +211,9 @@ std::size_t TakeShortOfLast(const std::uint8_t* bytes, std::size_t count, std::s
 
 }  // namespace
 
-std::size_t TakeFrameBytes(const std::uint8_t* bytes, std::size_t count) {
-  DecoderState& decoder = g_context.decoder;
-  FrameSyncState& sync = decoder.sync;
-  const MessageHeader& header = decoder.header;
+std::size_t TakeFrameBytes(DecoderState* decoder, const std::uint8_t* bytes, std::size_t count) {
+  FrameSyncState& sync = decoder->sync;
+  const MessageHeader& header = decoder->header;
   std::size_t taken = 0;
   if (sync.state == SyncState::kHeader) {
     taken = TakeShortOfLast(bytes, count, header.header_length - sync.header_count,
@@ -249,9 +227,8 @@ std::size_t TakeFrameBytes(const std::uint8_t* bytes, std::size_t count) {
   return taken;
 }
 
-int FeedByte(std::uint8_t byte, bool first_byte) {
-  DecoderState& decoder = g_context.decoder;
-  FrameSyncState& sync = decoder.sync;
+FeedResult FeedByte(DecoderState* decoder, std::uint8_t byte, bool first_byte, const LogSink& log) {
+  FrameSyncState& sync = decoder->sync;
   if (first_byte) {
     std::memset(sync.lead, 0, sizeof sync.lead);
     sync.lead_count = 0;
@@ -260,23 +237,23 @@ int FeedByte(std::uint8_t byte, bool first_byte) {
   }
   switch (sync.state) {
     case SyncState::kHunt:
-      return OnHunt(byte, &decoder);
+      return OnHunt(byte, decoder, log);
     case SyncState::kSync1:
       return OnSyncByte(byte, codec::kSync2, SyncState::kSync2, "Warning: missing sync2 (%02x)\n",
-                        &sync);
+                        &sync, log);
     case SyncState::kSync2:
       return OnSyncByte(byte, codec::kSync3, SyncState::kSync3, "Warning: missing sync3 (%02x)\n",
-                        &sync);
+                        &sync, log);
     case SyncState::kSync3:
-      return OnHeaderLength(byte, &decoder);
+      return OnHeaderLength(byte, decoder);
     case SyncState::kHeader:
-      return OnHeader(byte, &decoder);
+      return OnHeader(byte, decoder, log);
     case SyncState::kBody:
-      return OnBody(byte, &decoder);
+      return OnBody(byte, decoder);
     case SyncState::kCrc:
-      return OnCrc(byte, &decoder);
+      return OnCrc(byte, decoder, log);
   }
-  return kFeedConsumed;
+  return FeedResult::kConsumed;
 }
 
 }  // namespace zodadoz

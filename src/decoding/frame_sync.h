@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/diagnostics.h"
 #include "codec/frame_layout.h"
 
 namespace zodadoz {
@@ -23,24 +24,27 @@ struct FrameSyncState {
   bool lead_complete;
 };
 
-// Result codes of FeedByte.
-inline constexpr int kFeedConsumed = 0;
-inline constexpr int kFeedFrame = 1;
-inline constexpr int kFeedLeadingBlock = 2;
-inline constexpr int kFeedFailed = -1;
+struct DecoderState;
+
+// What a byte completed.
+enum class FeedResult {
+  kConsumed,      // stored; nothing complete yet (or a byte outside any frame)
+  kFrame,         // a frame passed its checks and its decoder ran
+  kLeadingBlock,  // the 128th byte of the file: the leading block is complete
+  kFailed,        // a bad frame (logged): the decode must stop
+};
 
 // Feeds the next byte of the raw data file; `first_byte` is true for the
-// first byte of the file only. Works on the decoder state of the library
-// context.
-int FeedByte(std::uint8_t byte, bool first_byte);
+// first byte of the file only, which restarts the synchroniser.
+FeedResult FeedByte(DecoderState* decoder, std::uint8_t byte, bool first_byte, const LogSink& log);
 
 // Takes from the start of `bytes` the header or body bytes that the current
 // frame still waits for, short of the one that completes the header or the
-// body, and stores them as FeedByte would, for which they would each return
-// 0. Returns how many it took: 0 in every other state. The byte feed hands
+// body, and stores them as FeedByte would, for which they would each be
+// kConsumed. Returns how many it took: 0 in every other state. The byte feed hands
 // whole runs to it so that a byte in the middle of a frame costs a copy, not
 // a call; every byte that can complete, reject or announce anything still
 // goes through FeedByte.
-std::size_t TakeFrameBytes(const std::uint8_t* bytes, std::size_t count);
+std::size_t TakeFrameBytes(DecoderState* decoder, const std::uint8_t* bytes, std::size_t count);
 
 }  // namespace zodadoz

@@ -1,8 +1,15 @@
-// Decoded forms of the receiver's messages. One instance of each lives in the
-// decoder state; each decoder overwrites its record with the latest message.
+// Decoded forms of the receiver's messages. The decode keeps the latest
+// message of each kind (DecodedMessages); each decoder overwrites its record.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+
+#include "codec/groupdef_layout.h"
+#include "codec/leading_block_layout.h"
+#include "codec/projectdef_layout.h"
+#include "codec/rangecmp_layout.h"
+#include "codec/version_layout.h"
 
 namespace zodadoz {
 
@@ -26,11 +33,11 @@ struct MessageHeader {
 // The 128-byte block at the start of the raw data file, each text kept with
 // a terminating zero.
 struct LeadingBlock {
-  char lead_text[61];  // bytes 0-59: agency (0-7), observer (8-15)
+  char lead_text[codec::kLeadTextSize + 1];  // agency, observer, other text
   std::uint8_t lead_byte_60;
-  char lead_model[8];  // bytes 61-67, up to the first zero byte
-  std::uint8_t lead_bytes_68[3];
-  char lead_tail[58];  // bytes 71-127
+  char lead_model[codec::kLeadModelSize + 1];  // up to the first zero byte
+  std::uint8_t lead_bytes_68[codec::kLeadBytes68Size];
+  char lead_tail[codec::kLeadTailSize + 1];
 };
 
 // The fifteen fields of a RANGECMP channel tracking status word.
@@ -52,7 +59,7 @@ struct ChannelStatus {
   std::uint8_t channel_assignment;
 };
 
-inline constexpr int kObservationSlots = 40;
+inline constexpr int kObservationSlots = static_cast<int>(codec::kRangeCmpRecordSlots);
 
 // One decoded RANGECMP message.
 struct ObservationSet {
@@ -124,23 +131,23 @@ struct IonUtcMessage {
 };
 
 struct BestPosMessage {
-  double latitude;   // degrees
-  double longitude;  // degrees
-  double height;     // above mean sea level, m
-  float undulation;  // m
-  std::uint32_t datum_id;  // 61 is WGS-84
+  double latitude;         // degrees
+  double longitude;        // degrees
+  double height;           // above mean sea level, m
+  float undulation;        // m
+  std::uint32_t datum_id;  // codec::kBestPosDatumWgs84 is WGS-84
   float latitude_std;
   float longitude_std;
   float height_std;
 };
 
-inline constexpr int kMaxVersionComponents = 8;
+inline constexpr int kMaxVersionComponents = static_cast<int>(codec::kVersionBlockSlots);
 
 struct VersionComponent {
   std::uint32_t component_type;
-  char model[17];
-  char serial_number[17];
-  char sw_version[17];
+  char model[codec::kVersionTextSize + 1];
+  char serial_number[codec::kVersionTextSize + 1];
+  char sw_version[codec::kVersionTextSize + 1];
 };
 
 struct VersionInfo {
@@ -148,30 +155,60 @@ struct VersionInfo {
   VersionComponent components[kMaxVersionComponents];
 };
 
-inline constexpr int kMaxLogSpecs = 32;
+inline constexpr int kMaxLogSpecs = static_cast<int>(codec::kGroupDefSpecSlots);
 
 struct LogSpecification {
   std::uint32_t log_message_id;
-  std::uint32_t log_trigger;  // 2 = periodic
+  std::uint32_t log_trigger;  // codec::kLogTriggerPeriodic
   float log_period;           // s
 };
 
 struct GroupDefinition {
-  char session_text[9];
-  char antenna_number_text[17];
-  char antenna_text[17];
+  char session_text[codec::kGroupDefSessionSize + 1];
+  char antenna_number_text[codec::kGroupDefAntennaNumberSize + 1];
+  char antenna_text[codec::kGroupDefAntennaTextSize + 1];
   float antenna_height_value;
   float elevation_mask_value;
-  char marker_number_text[9];
-  char marker_name_text[33];
+  char marker_number_text[codec::kGroupDefMarkerNumberSize + 1];
+  char marker_name_text[codec::kGroupDefMarkerNameSize + 1];
   std::uint32_t log_spec_count;
   LogSpecification log_specs[kMaxLogSpecs];
 };
 
 struct ProjectDefinition {
-  char project_text_1[33];
-  char project_text_2[33];
-  char project_text_3[33];
+  char project_text_1[codec::kProjectDefTextSize + 1];
+  char project_text_2[codec::kProjectDefTextSize + 1];
+  char project_text_3[codec::kProjectDefTextSize + 1];
+};
+
+// How many messages of each kind a decode has handled (counted whether or
+// not their contents were used).
+struct MessageCounters {
+  std::uint32_t leading_block;
+  std::uint32_t rangecmp;
+  std::uint32_t rawephem;
+  std::uint32_t ionutc;
+  std::uint32_t bestpos;
+  std::uint32_t filehdr;
+  std::uint32_t groupdef;
+  std::uint32_t sitedef;
+  std::uint32_t projectdef;
+  std::uint32_t time;
+  std::uint32_t version;
+};
+
+// The messages of one decode: the latest of each kind, and the counts that
+// tell which of them the file carried at all.
+struct DecodedMessages {
+  MessageCounters counters;
+  LeadingBlock leading_block;
+  ObservationSet observations;
+  EphemerisRecord ephemeris;
+  IonUtcMessage ionutc;
+  BestPosMessage bestpos;
+  VersionInfo version;
+  GroupDefinition groupdef;
+  ProjectDefinition projectdef;
 };
 
 }  // namespace zodadoz

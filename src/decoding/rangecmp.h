@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "base/diagnostics.h"
 #include "decoding/messages.h"
 
 namespace zodadoz {
@@ -11,8 +12,9 @@ ChannelStatus DecodeChannelStatus(std::uint32_t word);
 float PsrStdFromCode(unsigned code);
 
 // `frame` is the whole frame buffer (header first, body at header_length).
-// Both return 0, or -1 when the message claims more than 33 observations.
-int DecodeRangeCmp(const std::uint8_t* frame, ObservationSet* set);
-int DecodeRange(const std::uint8_t* frame);
+// Both are false, with a warning, when the message claims more than 33
+// observations.
+bool DecodeRangeCmp(const std::uint8_t* frame, ObservationSet* set, const LogSink& log);
+bool DecodeRange(const std::uint8_t* frame, const LogSink& log);
 
 }  // namespace zodadoz

@@ -1,12 +1,11 @@
 #include <cstdint>
 
+#include "base/output_file.h"
 #include "codec/gps_signal.h"
-#include "interface/library_context.h"
-#include "interface/output_writers.h"
+#include "format/line_buffer.h"
+#include "format/rounding.h"
 #include "report/sv_info_report.h"
-#include "timeutil/gps_time.h"
-#include "timeutil/line_buffer.h"
-#include "timeutil/rounding.h"
+#include "time/gps_time.h"
 
 namespace zodadoz {
 
@@ -18,7 +17,7 @@ using codec::kL2Frequency;
 // "YYYY/MM/DD,hh:mm:ss.sssssss,<satellites>": the seconds rounded to seven
 // decimals without a carry into the minute, so 59.99999996 reads 60.0000000.
 void AppendEpochLine(LineBuffer& line, const KTR_OBS_EPOCH& epoch) {
-  CalendarTime& c = g_context.calendar;
+  CalendarTime c{};
   // The store keeps the received 16-bit week, counted modulo 1024 by older
   // receivers.
   GpsTimeToCalendar(CorrectGpsWeek(epoch.gps_week & 0xFFFFu), epoch.gps_seconds, &c);
@@ -69,23 +68,22 @@ void AppendSatelliteLine(LineBuffer& line, const KTR_OBS_EPOCH_REC& record, doub
 
 }  // namespace
 
-int WriteSvInfoBody(const KTR_OBS* obs_store) {
-  if (obs_store == nullptr || obs_store->epochs == nullptr) return 0;
-  const bool clock_offset_applied = g_context.site_info.clock_offset_applied != 0;
+void WriteSvInfoBody(const KTR_OBS* obs_store, const KTR_SITE_INFO& site, OutputFile* file) {
+  if (obs_store == nullptr || obs_store->epochs == nullptr) return;
+  const bool clock_offset_applied = site.clock_offset_applied != 0;
   LineBuffer line;
   for (std::uint32_t e = 0; e < obs_store->epoch_count; ++e) {
     const KTR_OBS_EPOCH& epoch = obs_store->epochs[e];
     line.Clear();
     AppendEpochLine(line, epoch);
-    WriteSvReportText(line.View());
+    file->Write(line.View());
     if (epoch.records == nullptr) continue;
     for (std::uint32_t r = 0; r < epoch.record_count; ++r) {
       line.Clear();
       AppendSatelliteLine(line, epoch.records[r], epoch.clock_offset, clock_offset_applied);
-      WriteSvReportText(line.View());
+      file->Write(line.View());
     }
   }
-  return 0;
 }
 
 }  // namespace zodadoz

@@ -3,16 +3,17 @@
 #include <string>
 #include <string_view>
 
-#include "interface/diagnostics.h"
-#include "interface/library_context.h"
-#include "interface/output_writers.h"
+#include "base/diagnostics.h"
+#include "base/output_file.h"
+#include "codec/gps_signal.h"
+#include "format/line_buffer.h"
 #include "report/record_text.h"
 #include "report/sv_info_report.h"
 #include "site/antenna_height.h"
 #include "site/list_file.h"
+#include "site/observation_type_codes.h"
 #include "site/output_names.h"
-#include "timeutil/gps_time.h"
-#include "timeutil/line_buffer.h"
+#include "time/gps_time.h"
 
 namespace zodadoz {
 
@@ -20,13 +21,13 @@ namespace {
 
 constexpr double kPerHour = 1.0 / 3600.0;
 constexpr double kPerMinute = 1.0 / 60.0;
-constexpr int kMaxObsTypes = 12;
-constexpr int kLastPrn = 32;
 
 // Builds each value in `value`, then writes it with its label as one
 // 80-column line.
 class HeaderWriter {
  public:
+  explicit HeaderWriter(OutputFile* file) : file_(file) {}
+
   LineBuffer& Value() {
     value_.Clear();
     return value_;
@@ -35,13 +36,14 @@ class HeaderWriter {
   void Line(std::string_view value, std::string_view label) {
     line_.Clear();
     line_.HeaderLine(value, label);
-    WriteSvReportText(line_.View());
+    file_->Write(line_.View());
   }
 
   // The line of the value just built with Value().
   void Line(std::string_view label) { Line(value_.View(), label); }
 
  private:
+  OutputFile* file_;
   LineBuffer value_;
   LineBuffer line_;
 };
@@ -49,8 +51,7 @@ class HeaderWriter {
 // Calendar time of an observation, from cleared calendar fields; the header
 // prints it as received, without rounding the seconds.
 void AppendObservationTime(LineBuffer& value, std::int64_t week, double seconds) {
-  CalendarTime& c = g_context.calendar;
-  c = CalendarTime{};
+  CalendarTime c{};
   GpsTimeToCalendar(week, seconds, &c);
   value.ZeroPadInt(c.year, 4).Char('/').ZeroPadInt(c.month, 2).Char('/').ZeroPadInt(c.day, 2);
   value.Char(' ').ZeroPadInt(c.hour, 2).Char(':').ZeroPadInt(c.minute, 2).Char(':');
@@ -80,19 +81,12 @@ void AppendTimeSpan(LineBuffer& value, double span) {
 
 // A type is printed only when its list file knows it under that name.
 std::string_view ListedType(bool present, const char* list_file, std::string_view type,
-                            const char* warning) {
+                            const char* warning, const LogSink& log) {
   if (!present) return {};
   const std::string name(type);
-  if (FindListSection(list_file, name.c_str()) == 0) return type;
-  LogDiagnostic(kLogPrefix, warning, name.c_str());
+  if (FindListSection(list_file, name.c_str(), log)) return type;
+  LogDiagnostic(log, warning, name.c_str());
   return {};
-}
-
-std::string_view ObsTypeName(std::uint8_t code) {
-  static constexpr std::string_view kNames[] = {"L1", "L2", "C1", "C2", "P1", "P2",
-                                                "D1", "D2", "T1", "T2", "S1", "S2"};
-  if (code < 1 || code > 12) return {};
-  return kNames[code - 1];
 }
 
 // 0 no ephemeris was ever found, 1 healthy whenever one was, 2 unhealthy in
@@ -102,16 +96,17 @@ int HealthCode(std::uint8_t health_seen) {
   return (health_seen & 1) != 0 ? 1 : 0;
 }
 
-void WriteSiteLines(HeaderWriter& header, const KTR_SITE_INFO& site) {
-  const char* dat_file_name = g_context.dat_file_name != nullptr ? g_context.dat_file_name : "";
-  std::string_view file_name = FileNamePart(dat_file_name);
+void WriteSiteLines(HeaderWriter& header, const KTR_SITE_INFO& site, const KTR_BESTPOS& bestpos,
+                    const char* dat_file_name) {
+  std::string_view file_name = FileNamePart(dat_file_name != nullptr ? dat_file_name : "");
   header.Line(file_name.substr(0, kRecordTextLength), "FILE NAME");
   header.Line(site.has_marker_number != 0 ? RecordText(site.marker_number) : "", "MARKER NUMBER");
   header.Line(site.has_marker_name != 0 ? RecordText(site.marker_name) : "", "MARKER NAME");
-  header.Line(RecordText(g_context.bestpos.session_id), "SESSION ID");
+  header.Line(RecordText(bestpos.session_id), "SESSION ID");
 }
 
-void WriteTimeLines(HeaderWriter& header, const KTR_OBS_INFO& obs) {
+void WriteTimeLines(HeaderWriter& header, const KTR_SITE_INFO& site, const KTR_BESTPOS& bestpos,
+                    const KTR_OBS_INFO& obs) {
   WriteObservationTime(header, obs.first_week, obs.first_seconds, "FIRST OBS");
   WriteObservationTime(header, obs.last_week, obs.last_seconds, "LAST OBS");
   AppendTimeSpan(header.Value(), obs.time_span);
@@ -120,34 +115,34 @@ void WriteTimeLines(HeaderWriter& header, const KTR_OBS_INFO& obs) {
   header.Line("EPOCH OF OBS");
   header.Value().Fixed(obs.interval, 0, 3);
   header.Line("INTERVAL");
-  header.Value().Int(g_context.bestpos.elevation_mask);
+  header.Value().Int(bestpos.elevation_mask);
   header.Line("ELEVATION MASK");
-  header.Value().Int(g_context.site_info.leap_seconds);
+  header.Value().Int(site.leap_seconds);
   header.Line("LEAP SECONDS");
 }
 
-void WriteEquipmentLines(HeaderWriter& header, const KTR_SITE_INFO& site) {
-  header.Line(ListedType(site.has_receiver_type != 0, g_context.receiver_list_file,
+void WriteEquipmentLines(HeaderWriter& header, const KTR_SITE_INFO& site, const ListFiles& lists,
+                         KTR_BESTPOS* bestpos, const LogSink& log) {
+  header.Line(ListedType(site.has_receiver_type != 0, lists.receiver_list_file,
                          RecordText(site.receiver_type),
-                         "Warning: could not get receiver section name (receiver type=%s)\n"),
+                         "Warning: could not get receiver section name (receiver type=%s)\n", log),
               "REC TYPE");
   header.Line(RecordText(site.receiver_number), "REC #");
-  header.Line(ListedType(site.has_antenna_type != 0, g_context.antenna_list_file,
-                         RecordText(site.antenna_type),
-                         "Warning: could not get antenna section name (antenna type=%s)\n"),
-              "ANT TYPE");
+  header.Line(
+      ListedType(site.has_antenna_type != 0, lists.antenna_list_file, RecordText(site.antenna_type),
+                 "Warning: could not get antenna section name (antenna type=%s)\n", log),
+      "ANT TYPE");
   header.Line(RecordText(site.antenna_number), "ANT #");
   header.Line(RecordText(site.antenna_measurement), "ANT MEASUREMENT");
   header.Value().Fixed(site.antenna_height, 0, 3);
   header.Line("ANT HEIGHT");
 
-  KTR_BESTPOS& bestpos = g_context.bestpos;
-  ComputeAntennaOffsets(site, g_context.antenna_list_file, &bestpos);
-  header.Value().Fixed(bestpos.antenna_delta_h, 0, 3);
+  ComputeAntennaOffsets(site, lists.antenna_list_file, bestpos, log);
+  header.Value().Fixed(bestpos->antenna_delta_h, 0, 3);
   header.Line("ANT DELTA H");
-  header.Value().Fixed(bestpos.antenna_delta_e, 0, 3);
+  header.Value().Fixed(bestpos->antenna_delta_e, 0, 3);
   header.Line("ANT DELTA E");
-  header.Value().Fixed(bestpos.antenna_delta_n, 0, 3);
+  header.Value().Fixed(bestpos->antenna_delta_n, 0, 3);
   header.Line("ANT DELTA N");
 
   header.Value().Fixed(site.approx_x, 0, 4);
@@ -165,9 +160,9 @@ void WriteObservationLines(HeaderWriter& header, const KTR_BESTPOS& bestpos,
   // The record holds twelve types; a larger count from the host reads no
   // further.
   const int type_count =
-      bestpos.obs_type_count < kMaxObsTypes ? bestpos.obs_type_count : kMaxObsTypes;
+      bestpos.obs_type_count < kMaxObservationTypes ? bestpos.obs_type_count : kMaxObservationTypes;
   for (int i = 0; i < type_count; ++i)
-    header.Line(ObsTypeName(bestpos.obs_types[i]), "TYPES OF OBSERV");
+    header.Line(ObservationTypeName(bestpos.obs_types[i]), "TYPES OF OBSERV");
 
   header.Line(obs.anti_spoofing_seen != 0 ? "1" : "0", "AS");
   header.Value().Int(obs.max_sats);
@@ -176,7 +171,7 @@ void WriteObservationLines(HeaderWriter& header, const KTR_BESTPOS& bestpos,
   header.Line("# OF MIN SV");
   header.Value().Int(obs.satellite_count);
   header.Line("# OF ALL SV");
-  for (int prn = 1; prn <= kLastPrn; ++prn) {
+  for (int prn = 1; prn <= codec::kMaxGpsPrn; ++prn) {
     if (obs.l1_code_count[prn] == 0) continue;
     header.Value().Int(prn, 2).Char('=').Int(HealthCode(obs.health_seen[prn]));
     header.Line("SV HEALTH");
@@ -185,17 +180,17 @@ void WriteObservationLines(HeaderWriter& header, const KTR_BESTPOS& bestpos,
 
 }  // namespace
 
-int WriteSvInfoHeader() {
-  HeaderWriter header;
-  const KTR_SITE_INFO& site = g_context.site_info;
-  WriteSiteLines(header, site);
-  WriteTimeLines(header, g_context.obs_info);
-  WriteEquipmentLines(header, site);
-  WriteObservationLines(header, g_context.bestpos, g_context.obs_info);
+void WriteSvInfoHeader(const KTR_SITE_INFO& site, KTR_BESTPOS* bestpos,
+                       const KTR_OBS_INFO& obs_info, const char* dat_file_name,
+                       const ListFiles& lists, OutputFile* file, const LogSink& log) {
+  HeaderWriter header(file);
+  WriteSiteLines(header, site, *bestpos, dat_file_name);
+  WriteTimeLines(header, site, *bestpos, obs_info);
+  WriteEquipmentLines(header, site, lists, bestpos, log);
+  WriteObservationLines(header, *bestpos, obs_info);
   header.Line("TIME, SV,", "COMMENT");
   header.Line("{PRN, ELV, AZM, HEALTH, L1, L2, SNR1, SNR2, SLIP1, SLIP2}", "COMMENT");
   header.Line("", "END OF HEADER");
-  return 0;
 }
 
 }  // namespace zodadoz

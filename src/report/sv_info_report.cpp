@@ -1,10 +1,7 @@
 #include "report/sv_info_report.h"
 
-#include <cstdio>
 #include <string>
 
-#include "interface/diagnostics.h"
-#include "interface/library_context.h"
 #include "report/record_text.h"
 #include "site/output_names.h"
 
@@ -14,44 +11,40 @@ namespace {
 
 constexpr char kReportExtension[] = "log";
 
-// Text still buffered after the last line reaches the disk only when it is
-// flushed; a full disk may show up only there.
-void FlushSvInfoFile() {
-  std::FILE* file = g_context.sv_report_file;
-  if (file == nullptr || std::fflush(file) == 0) return;
-  g_context.sv_report_write_failed = true;
-  LogDiagnostic(kLogPrefix, "Warning: fflush (SV REPORT file): %s\n", ErrorText());
-}
+constexpr OutputFileMessages kReportMessages{"Warning: vfprintf (SV REPORT file): %s\n",
+                                             "Warning: fflush (SV REPORT file): %s\n"};
 
 }  // namespace
 
-int OpenSvInfoFile() {
-  const char* directory = g_context.output_directory != nullptr ? g_context.output_directory : "";
-  const std::string base(RecordText(SelectBaseName(g_context.site_info)));
+bool OpenSvInfoFile(const KTR_SITE_INFO& site, const char* output_directory, OutputFile* file,
+                    const LogSink& log) {
+  const char* directory = output_directory != nullptr ? output_directory : "";
+  const std::string base(RecordText(SelectBaseName(site)));
   char name[kFileNameBufferSize];
   // A name that does not fit is refused: a cut name would write elsewhere.
   if (!ComposeOutputFileName(name, sizeof name, directory, base.c_str(), kReportExtension, "")) {
-    LogDiagnostic(kLogPrefix, "Warning: file name too long (SV Info file: %s%s.%s)\n", directory,
+    LogDiagnostic(log, "Warning: file name too long (SV Info file: %s%s.%s)\n", directory,
                   base.c_str(), kReportExtension);
-    return -1;
+    return false;
   }
-  std::FILE* file = std::fopen(name, "w");
-  if (file == nullptr) {
-    LogDiagnostic(kLogPrefix, "Warning: fopen for SV Info file (%s): %s\n", name, ErrorText());
-    return -1;
+  if (!file->Open(name)) {
+    LogDiagnostic(log, "Warning: fopen for SV Info file (%s): %s\n", name, ErrorText().c_str());
+    return false;
   }
-  g_context.sv_report_file = file;
-  LogInformation(kLogPrefix, "created SV Info file: %s\n", name);
-  return 0;
+  LogInformation(log, "created SV Info file: %s\n", name);
+  return true;
 }
 
-int WriteSvInfoReport(const KTR_OBS* obs_store) {
-  if (OpenSvInfoFile() < 0) return -1;
-  WriteSvInfoHeader();
-  WriteSvInfoBody(obs_store);
-  // A failed write has already been logged and remembered for the worker.
-  FlushSvInfoFile();
-  return 0;
+bool WriteSvInfoReport(const KTR_SITE_INFO& site, KTR_BESTPOS* bestpos,
+                       const KTR_OBS_INFO& obs_info, const KTR_OBS* obs_store,
+                       const char* dat_file_name, const char* output_directory,
+                       const ListFiles& lists, const LogSink& log) {
+  OutputFile file(kReportMessages, log);
+  if (!OpenSvInfoFile(site, output_directory, &file, log)) return false;
+  WriteSvInfoHeader(site, bestpos, obs_info, dat_file_name, lists, &file, log);
+  WriteSvInfoBody(obs_store, site, &file);
+  // A failed write has been logged where it happened; the report went on.
+  return file.Flush();
 }
 
 }  // namespace zodadoz

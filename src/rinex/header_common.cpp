@@ -1,7 +1,6 @@
 #include "rinex/header_common.h"
 
-#include "interface/library_context.h"
-#include "timeutil/gps_time.h"
+#include "time/gps_time.h"
 
 namespace zodadoz {
 
@@ -23,7 +22,7 @@ void AppendRinexVersion(LineBuffer& line) {
 }
 
 void AppendProgramLine(LineBuffer& line, const KTR_SITE_INFO& site) {
-  CalendarTime& now = g_context.calendar;
+  CalendarTime now{};
   CurrentUtcTime(&now);
   LineBuffer date;
   date.ZeroPadInt(now.year, 4).ZeroPadInt(now.month, 2).ZeroPadInt(now.day, 2).Char(' ');

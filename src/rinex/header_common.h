@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "timeutil/line_buffer.h"
+#include "format/line_buffer.h"
 #include "zodadoz/zodadoz.h"
 
 namespace zodadoz {
@@ -27,7 +27,7 @@ void AppendHeaderLabel(LineBuffer& line, std::string_view label);
 void AppendRinexVersion(LineBuffer& line);
 
 // The whole "PGM / RUN BY / DATE" line: program, run-by text and the current
-// UTC time. Uses the calendar fields of the library context.
+// UTC time.
 void AppendProgramLine(LineBuffer& line, const KTR_SITE_INFO& site);
 
 }  // namespace zodadoz

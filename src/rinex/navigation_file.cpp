@@ -4,21 +4,21 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "interface/diagnostics.h"
-#include "interface/library_context.h"
-#include "interface/output_writers.h"
+#include "base/diagnostics.h"
+#include "base/output_file.h"
+#include "format/line_buffer.h"
+#include "format/rounding.h"
 #include "rinex/header_common.h"
 #include "stores/ephemeris_selection.h"
-#include "timeutil/gps_time.h"
-#include "timeutil/line_buffer.h"
-#include "timeutil/rounding.h"
+#include "time/gps_time.h"
 
 namespace zodadoz {
 
 namespace {
 
-void Emit(LineBuffer& line) {
-  WriteRinexNavText(line.View());
+// Writes the line that `line` holds and empties it for the next one.
+void Emit(LineBuffer& line, OutputFile* file) {
+  file->Write(line.View());
   line.Clear();
 }
 
@@ -32,29 +32,29 @@ long long TruncateSeconds(double seconds) {
   return static_cast<long long>(seconds);
 }
 
-void WriteIonosphereLine(LineBuffer& line, const double (&coefficients)[4],
-                         std::string_view label) {
+void WriteIonosphereLine(LineBuffer& line, const double (&coefficients)[4], std::string_view label,
+                         OutputFile* file) {
   LineBuffer value;
   value.Blanks(2);
   for (double c : coefficients) value.RinexExponent(c, 13, 4);
   line.HeaderLine(value.View(), label);
-  Emit(line);
+  Emit(line, file);
 }
 
-void WriteUtcLine(LineBuffer& line, const KTR_IONUTC& ionutc) {
+void WriteUtcLine(LineBuffer& line, const KTR_IONUTC& ionutc, OutputFile* file) {
   // A week of 0 means the receiver sent none and stays 0.
-  int week = static_cast<std::int16_t>(ionutc.utc_week);
-  if (week > 0 && week < 1050) week += 1024;
+  std::int64_t week = static_cast<std::int16_t>(ionutc.utc_week);
+  if (week > 0) week = CorrectGpsWeek(week);
   LineBuffer value;
   value.Blanks(3).RinexExponent(ionutc.utc_a0, 20, 12).RinexExponent(ionutc.utc_a1, 20, 12);
   value.Int(TruncateSeconds(ionutc.utc_tot), 9).Int(week, 9);
   line.HeaderLine(value.View(), "DELTA-UTC: A0,A1,T,W");
-  Emit(line);
+  Emit(line, file);
 }
 
 void AppendRecordEpoch(LineBuffer& line, std::uint32_t prn, const KTR_EPH_PRN_REC& rec) {
   // The ephemeris is dated by its reference time, not by its clock time.
-  CalendarTime& calendar = g_context.calendar;
+  CalendarTime calendar{};
   GpsTimeToCalendar(CorrectGpsWeek(rec.ref_week), static_cast<double>(rec.ref_seconds), &calendar);
   calendar.second = RoundToPowerOfTen(calendar.second, -1);
   line.Int(prn, 2).Char(' ').ZeroPadInt(calendar.year % 100, 2).Char(' ');
@@ -80,8 +80,7 @@ double TransmissionTime(const KTR_EPH_PRN_REC& rec) {
 }
 
 void AppendOrbitLines(LineBuffer& line, const KTR_EPH_PRN_REC& rec) {
-  auto week = static_cast<std::uint16_t>(rec.ref_week);
-  if (week < 1050) week = static_cast<std::uint16_t>(week + 1024);
+  const std::int64_t week = CorrectGpsWeek(static_cast<std::uint16_t>(rec.ref_week));
   AppendOrbitLine(line, {static_cast<double>(rec.iode_sf2), rec.crs, rec.delta_n, rec.m0});
   AppendOrbitLine(line, {rec.cuc, rec.e, rec.cus, rec.sqrt_a});
   AppendOrbitLine(line, {static_cast<double>(static_cast<std::uint32_t>(rec.toe)), rec.cic,
@@ -97,40 +96,37 @@ void AppendOrbitLines(LineBuffer& line, const KTR_EPH_PRN_REC& rec) {
 
 }  // namespace
 
-int WriteNavigationHeader() {
-  const KTR_SITE_INFO& site = g_context.site_info;
-  const KTR_IONUTC& ionutc = g_context.ionutc;
+void WriteNavigationHeader(const KTR_SITE_INFO& site, const KTR_IONUTC& ionutc, OutputFile* file,
+                           const LogSink& log) {
   LineBuffer line;
-
   AppendRinexVersion(line);
   line.Field("NAVIGATION DATA", 40);
   AppendHeaderLabel(line, "RINEX VERSION / TYPE");
-  Emit(line);
+  Emit(line, file);
   AppendProgramLine(line, site);
-  Emit(line);
+  Emit(line, file);
   line.HeaderLine("", "COMMENT");
-  Emit(line);
+  Emit(line, file);
 
   if (ionutc.ionutc_valid != 0) {
-    WriteIonosphereLine(line, ionutc.alpha, "ION ALPHA");
-    WriteIonosphereLine(line, ionutc.beta, "ION BETA");
-    WriteUtcLine(line, ionutc);
+    WriteIonosphereLine(line, ionutc.alpha, "ION ALPHA", file);
+    WriteIonosphereLine(line, ionutc.beta, "ION BETA", file);
+    WriteUtcLine(line, ionutc, file);
   }
   if (site.has_leap_seconds != 0) {
     LineBuffer value;
     value.Int(site.leap_seconds, 6);
     line.HeaderLine(value.View(), "LEAP SECONDS");
-    Emit(line);
+    Emit(line, file);
   } else {
-    LogDiagnostic(kLogPrefix, "Warning: could not find Leap Seconds\n");
+    LogDiagnostic(log, "Warning: could not find Leap Seconds\n");
   }
   line.HeaderLine("", "END OF HEADER");
-  Emit(line);
-  return 0;
+  Emit(line, file);
 }
 
-int WriteNavigationRecords(const KTR_EPH* eph_store) {
-  if (eph_store == nullptr || eph_store->prns == nullptr) return 0;
+void WriteNavigationRecords(const KTR_EPH* eph_store, OutputFile* file) {
+  if (eph_store == nullptr || eph_store->prns == nullptr) return;
   LineBuffer block;
   for (std::uint32_t i = 0; i < eph_store->prn_count; ++i) {
     const KTR_EPH_PRN& entry = eph_store->prns[i];
@@ -139,10 +135,9 @@ int WriteNavigationRecords(const KTR_EPH* eph_store) {
       block.Clear();
       AppendRecordEpoch(block, entry.prn, entry.records[j]);
       AppendOrbitLines(block, entry.records[j]);
-      WriteRinexNavText(block.View());
+      file->Write(block.View());
     }
   }
-  return 0;
 }
 
 double UraMetres(std::uint8_t ura_index) {

@@ -2,13 +2,12 @@
 
 #include <cstdint>
 
+#include "base/output_file.h"
 #include "codec/gps_signal.h"
-#include "interface/library_context.h"
-#include "interface/output_writers.h"
+#include "format/line_buffer.h"
+#include "format/rounding.h"
 #include "rinex/observation_types.h"
-#include "timeutil/gps_time.h"
-#include "timeutil/line_buffer.h"
-#include "timeutil/rounding.h"
+#include "time/gps_time.h"
 
 namespace zodadoz {
 
@@ -58,7 +57,7 @@ EpochTime ComputeEpochTime(const KTR_OBS_EPOCH& epoch, bool clock_offset_applied
 
 void AppendEpochLine(LineBuffer& line, const KTR_OBS_EPOCH& epoch, const EpochTime& time,
                      bool clock_offset_applied) {
-  CalendarTime& calendar = g_context.calendar;
+  CalendarTime calendar{};
   GpsTimeToCalendar(time.week, time.seconds, &calendar);
   // Seconds that round up to 60 stay in their minute, as 60.0000000.
   calendar.second = RoundToPowerOfTen(calendar.second, -7);
@@ -127,12 +126,11 @@ void AppendSatelliteLine(LineBuffer& line, const KTR_OBS_EPOCH_REC& rec,
 
 }  // namespace
 
-int WriteObservationRecords(const KTR_OBS* obs_store) {
-  if (obs_store == nullptr || obs_store->epochs == nullptr) return 0;
-  const KTR_SITE_INFO& site = g_context.site_info;
+void WriteObservationRecords(const KTR_OBS* obs_store, const KTR_SITE_INFO& site,
+                             const KTR_BESTPOS& bestpos, OutputFile* file) {
+  if (obs_store == nullptr || obs_store->epochs == nullptr) return;
   const bool clock_offset_applied = site.clock_offset_applied != 0;
-  const WrittenObservationTypes types =
-      CollectWrittenTypes(g_context.bestpos, site.write_doppler != 0);
+  const WrittenObservationTypes types = CollectWrittenTypes(bestpos, site.write_doppler != 0);
 
   LineBuffer block;
   for (std::uint32_t e = 0; e < obs_store->epoch_count; ++e) {
@@ -145,9 +143,8 @@ int WriteObservationRecords(const KTR_OBS* obs_store) {
     for (std::uint32_t r = 0; r < epoch.record_count; ++r) {
       AppendSatelliteLine(block, epoch.records[r], types, dt);
     }
-    WriteRinexObsText(block.View());
+    file->Write(block.View());
   }
-  return 0;
 }
 
 int SignalStrengthDigit(float cn0) {

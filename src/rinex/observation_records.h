@@ -1,11 +1,17 @@
+// The records of the RINEX 2.10 observation file: an epoch line, then one
+// line (or more) of observations per satellite.
 #pragma once
 
+#include "base/output_file.h"
 #include "zodadoz/zodadoz.h"
 
 namespace zodadoz {
 
-// Writes every epoch of the store; always 0.
-int WriteObservationRecords(const KTR_OBS* obs_store);
+// Writes every epoch of the store with the types the header announced (the
+// observation types of `bestpos`, D1 only when the site facts ask for it),
+// the receiver clock offset removed when they ask for that.
+void WriteObservationRecords(const KTR_OBS* obs_store, const KTR_SITE_INFO& site,
+                             const KTR_BESTPOS& bestpos, OutputFile* file);
 
 // RINEX signal strength digit 0..9 of a C/No in dB-Hz.
 int SignalStrengthDigit(float cn0);

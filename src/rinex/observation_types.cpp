@@ -4,14 +4,11 @@ namespace zodadoz {
 
 namespace {
 
-constexpr std::uint8_t kCodeD1 = 7;
-
-// Codes 1 to 7 of obs_types.
-constexpr WrittenObservationType kTypeOfCode[] = {
-    {ObservationField::kL1Phase, "L1"},   {ObservationField::kL2Phase, "L2"},
-    {ObservationField::kL1Code, "C1"},    {ObservationField::kL2Code, "C2"},
-    {ObservationField::kL1Code, "P1"},    {ObservationField::kL2Code, "P2"},
-    {ObservationField::kL1Doppler, "D1"},
+// The value each code of the observation file stands for, codes L1 to D1.
+constexpr ObservationField kFieldOfCode[] = {
+    ObservationField::kL1Phase,   ObservationField::kL2Phase, ObservationField::kL1Code,
+    ObservationField::kL2Code,    ObservationField::kL1Code,  ObservationField::kL2Code,
+    ObservationField::kL1Doppler,
 };
 
 }  // namespace
@@ -25,9 +22,9 @@ WrittenObservationTypes CollectWrittenTypes(const KTR_BESTPOS& bestpos, bool wri
   if (listed > kMaxObservationTypes) listed = kMaxObservationTypes;
   for (int i = 0; i < listed; ++i) {
     const std::uint8_t code = bestpos.obs_types[i];
-    if (code < 1 || code > kCodeD1) continue;
-    if (code == kCodeD1 && !write_doppler) continue;
-    written.types[written.count++] = kTypeOfCode[code - 1];
+    if (code < kTypeL1 || code > kTypeD1) continue;
+    if (code == kTypeD1 && !write_doppler) continue;
+    written.types[written.count++] = {kFieldOfCode[code - kTypeL1], ObservationTypeName(code)};
   }
   return written;
 }

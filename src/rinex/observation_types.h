@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
+#include "site/observation_type_codes.h"
 #include "zodadoz/zodadoz.h"
 
 namespace zodadoz {
@@ -13,10 +15,8 @@ enum class ObservationField { kL1Phase, kL1Code, kL2Phase, kL2Code, kL1Doppler }
 
 struct WrittenObservationType {
   ObservationField field;
-  const char* text;  // two letters, such as "C1"
+  std::string_view text;  // two letters, such as "C1"
 };
-
-inline constexpr int kMaxObservationTypes = 12;
 
 struct WrittenObservationTypes {
   int count;

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "interface/allocator.h"
-#include "interface/diagnostics.h"
+#include "base/allocator.h"
+#include "base/diagnostics.h"
 #include "site/decimal_text.h"
 #include "site/list_file.h"
 
@@ -27,21 +27,22 @@ char* CopyText(const char* text) {
 
 // Stores field `position` (1-based) of a measurement item; false when a name
 // could not be copied.
-bool StoreField(int position, const char* field, AntennaMeasurement* measurement) {
+bool StoreField(int position, const char* field, AntennaMeasurement* measurement,
+                const LogSink& log) {
   switch (position) {
     case 1:
       measurement->japanese_name = CopyText(field);
       if (measurement->japanese_name == nullptr) {
-        LogDiagnostic(kLogPrefix, "Warning: antenna JPN measurement method: malloc failed (%s)\n",
-                      ErrorText());
+        LogDiagnostic(log, "Warning: antenna JPN measurement method: malloc failed (%s)\n",
+                      ErrorText().c_str());
         return false;
       }
       return true;
     case 2:
       measurement->english_name = CopyText(field);
       if (measurement->english_name == nullptr) {
-        LogDiagnostic(kLogPrefix, "Warning: antenna ENG measurement method: malloc failed (%s)\n",
-                      ErrorText());
+        LogDiagnostic(log, "Warning: antenna ENG measurement method: malloc failed (%s)\n",
+                      ErrorText().c_str());
         return false;
       }
       return true;
@@ -68,22 +69,23 @@ struct MeasurementWalk {
 };
 
 // Reads the antenna section's items; false when it is missing or empty.
-bool StartWalk(const char* antenna_list, const char* antenna_type, MeasurementWalk* walk) {
+bool StartWalk(const char* antenna_list, const char* antenna_type, MeasurementWalk* walk,
+               const LogSink& log) {
   walk->items = MeasurementItemList{0, nullptr};
   walk->next = 0;
   ClearMeasurement(&walk->current);
-  return ReadMeasurementItems(antenna_list, antenna_type, &walk->items) == 0 &&
+  return ReadMeasurementItems(antenna_list, antenna_type, &walk->items, log) &&
          walk->items.count > 0;
 }
 
-// Parses the next item into walk->current. 1 when parsed, 0 after the last
-// item, -1 when an item is malformed (which ends the walk: later items are
-// not tried).
-int NextMeasurement(MeasurementWalk* walk) {
+// Parses the next item into walk->current. False after the last item and
+// when an item is malformed (which ends the walk: later items are not
+// tried).
+bool NextMeasurement(MeasurementWalk* walk, const LogSink& log) {
   FreeMeasurement(&walk->current);
-  if (walk->next >= walk->items.count) return 0;
+  if (walk->next >= walk->items.count) return false;
   ClearMeasurement(&walk->current);
-  return ParseMeasurementItem(walk->items.items[walk->next++], &walk->current) == 0 ? 1 : -1;
+  return ParseMeasurementItem(walk->items.items[walk->next++], &walk->current, log);
 }
 
 void EndWalk(MeasurementWalk* walk) {
@@ -95,9 +97,9 @@ void EndWalk(MeasurementWalk* walk) {
 // walk->current; false when none matches or an earlier item is malformed.
 template <typename Matches>
 bool FindMeasurement(const char* antenna_list, const char* antenna_type, MeasurementWalk* walk,
-                     Matches matches) {
-  if (!StartWalk(antenna_list, antenna_type, walk)) return false;
-  while (NextMeasurement(walk) == 1) {
+                     Matches matches, const LogSink& log) {
+  if (!StartWalk(antenna_list, antenna_type, walk, log)) return false;
+  while (NextMeasurement(walk, log)) {
     if (matches(walk->current)) return true;
   }
   return false;
@@ -105,16 +107,14 @@ bool FindMeasurement(const char* antenna_list, const char* antenna_type, Measure
 
 // Checks the method's dimensions against the measured height, with the
 // message for the first limit broken.
-bool WithinLimits(const AntennaMeasurement& method, double height) {
+bool WithinLimits(const AntennaMeasurement& method, double height, const LogSink& log) {
   if (method.radius > kMaxAntennaDimension || method.radius < -kMaxAntennaDimension) {
-    LogDiagnostic(kLogPrefix,
-                  "Warning: antenna dimension (radius) (%.4f) is out of range (+-%.4f)\n",
+    LogDiagnostic(log, "Warning: antenna dimension (radius) (%.4f) is out of range (+-%.4f)\n",
                   method.radius, kMaxAntennaDimension);
     return false;
   }
   if (method.vertical > kMaxAntennaDimension || method.vertical < -kMaxAntennaDimension) {
-    LogDiagnostic(kLogPrefix,
-                  "Warning: antenna dimension (vertical) (%.4f) is out of range (+-%.4f)\n",
+    LogDiagnostic(log, "Warning: antenna dimension (vertical) (%.4f) is out of range (+-%.4f)\n",
                   method.vertical, kMaxAntennaDimension);
     return false;
   }
@@ -122,9 +122,8 @@ bool WithinLimits(const AntennaMeasurement& method, double height) {
   // and take the square root of a negative number: such a height is as
   // short as the antenna is wide, and is refused the same way.
   if (height < method.radius || std::pow(height, 2.0) - std::pow(method.radius, 2.0) < 0.0) {
-    LogDiagnostic(kLogPrefix,
-                  "Warning: antenna height (%.4f) is shorter than antenna radius (%.4f)\n", height,
-                  method.radius);
+    LogDiagnostic(log, "Warning: antenna height (%.4f) is shorter than antenna radius (%.4f)\n",
+                  height, method.radius);
     return false;
   }
   return true;
@@ -156,12 +155,12 @@ void FreeMeasurement(AntennaMeasurement* measurement) {
   measurement->english_name = nullptr;
 }
 
-int ParseMeasurementItem(const char* value, AntennaMeasurement* measurement) {
+bool ParseMeasurementItem(const char* value, AntennaMeasurement* measurement, const LogSink& log) {
   char* copy = CopyText(value);
   if (copy == nullptr) {
-    LogDiagnostic(kLogPrefix, "Warning: antenna measurement method: malloc failed (%s)\n",
-                  ErrorText());
-    return -1;
+    LogDiagnostic(log, "Warning: antenna measurement method: malloc failed (%s)\n",
+                  ErrorText().c_str());
+    return false;
   }
   int fields = 0;
   bool stored = true;
@@ -171,61 +170,63 @@ int ParseMeasurementItem(const char* value, AntennaMeasurement* measurement) {
     if (!at_end && *cursor != ',') continue;
     *cursor = '\0';
     ++fields;
-    stored = StoreField(fields, field, measurement);
+    stored = StoreField(fields, field, measurement, log);
     if (!stored || at_end) break;
     field = cursor + 1;
   }
   LibFree(copy);
-  if (!stored) return -1;
+  if (!stored) return false;
   if (fields < kMeasurementFields) {
-    LogDiagnostic(kLogPrefix, "Warning: could not get all antenna measurement items (%d)\n",
-                  fields + 1);
-    return -1;
+    LogDiagnostic(log, "Warning: could not get all antenna measurement items (%d)\n", fields + 1);
+    return false;
   }
-  return 0;
+  return true;
 }
 
-int GetMeasurementName(const char* antenna_list, const char* antenna_type, char code, char* result,
-                       std::size_t result_size) {
+bool GetMeasurementName(const char* antenna_list, const char* antenna_type, char code, char* result,
+                        std::size_t result_size, const LogSink& log) {
   MeasurementWalk walk;
-  int status = -1;
-  if (FindMeasurement(antenna_list, antenna_type, &walk,
-                      [code](const AntennaMeasurement& m) { return m.code == code; })) {
+  bool found = false;
+  if (FindMeasurement(
+          antenna_list, antenna_type, &walk,
+          [code](const AntennaMeasurement& m) { return m.code == code; }, log)) {
     const std::size_t length = std::strlen(walk.current.english_name);
     if (result_size > 0 && length <= result_size - 1) {
       std::memcpy(result, walk.current.english_name, length + 1);
-      status = 0;
+      found = true;
     } else {
-      LogDiagnostic(kLogPrefix,
-                    "Warning: item name (%d) is longer than (%d) (antenna list file: %s)\n",
+      LogDiagnostic(log, "Warning: item name (%d) is longer than (%d) (antenna list file: %s)\n",
                     static_cast<int>(length), static_cast<int>(result_size) - 1, antenna_list);
     }
   }
   EndWalk(&walk);
-  return status;
+  return found;
 }
 
-int ReduceAntennaHeight(const char* antenna_list, const char* antenna_type, const char* method_name,
-                        double height, double* north, double* east, double* up) {
+bool ReduceAntennaHeight(const char* antenna_list, const char* antenna_type,
+                         const char* method_name, double height, double* north, double* east,
+                         double* up, const LogSink& log) {
   MeasurementWalk walk;
-  int status = -1;
-  if (FindMeasurement(antenna_list, antenna_type, &walk,
-                      [method_name](const AntennaMeasurement& m) {
-                        return std::strcmp(m.english_name, method_name) == 0;
-                      }) &&
-      WithinLimits(walk.current, height)) {
+  bool reduced = false;
+  if (FindMeasurement(
+          antenna_list, antenna_type, &walk,
+          [method_name](const AntennaMeasurement& m) {
+            return std::strcmp(m.english_name, method_name) == 0;
+          },
+          log) &&
+      WithinLimits(walk.current, height, log)) {
     const AntennaMeasurement& method = walk.current;
     *north = 0.0;
     *east = 0.0;
     *up = std::sqrt(std::pow(height, 2.0) - std::pow(method.radius, 2.0)) - method.vertical;
-    status = 0;
+    reduced = true;
   }
   EndWalk(&walk);
-  return status;
+  return reduced;
 }
 
 void ComputeAntennaOffsets(const KTR_SITE_INFO& site, const char* antenna_list,
-                           KTR_BESTPOS* bestpos) {
+                           KTR_BESTPOS* bestpos, const LogSink& log) {
   // The record came back from the host: read at most 60 characters of each
   // text even when the host left a field unterminated.
   char antenna_type[sizeof(site.antenna_type)];
@@ -238,9 +239,9 @@ void ComputeAntennaOffsets(const KTR_SITE_INFO& site, const char* antenna_list,
   if (site.has_antenna_height != 0) {
     up = site.antenna_height;
     if (site.has_antenna_type != 0 && site.has_antenna_measurement != 0 &&
-        ReduceAntennaHeight(antenna_list, antenna_type, method_name, site.antenna_height, &north,
-                            &east, &up) != 0) {
-      LogDiagnostic(kLogPrefix, "Warning: could not convert antenna height to NEH\n");
+        !ReduceAntennaHeight(antenna_list, antenna_type, method_name, site.antenna_height, &north,
+                             &east, &up, log)) {
+      LogDiagnostic(log, "Warning: could not convert antenna height to NEH\n");
       north = 0.0;
       east = 0.0;
       up = site.antenna_height;

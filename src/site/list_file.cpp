@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "interface/allocator.h"
-#include "interface/diagnostics.h"
+#include "base/allocator.h"
+#include "base/diagnostics.h"
 
 namespace zodadoz {
 
@@ -59,7 +59,7 @@ struct ListReader {
 
 // Opens the list for text reading; on failure reports
 // "Warning: fopen (<label>: <name>): <error>" and returns false.
-bool OpenList(ListReader* reader, const char* file_name, const char* label) {
+bool OpenList(ListReader* reader, const char* file_name, const char* label, const LogSink& log) {
   if (file_name == nullptr) {
     errno = EINVAL;
     reader->file = nullptr;
@@ -67,8 +67,8 @@ bool OpenList(ListReader* reader, const char* file_name, const char* label) {
     reader->file = std::fopen(file_name, "r");
   }
   if (reader->file != nullptr) return true;
-  LogDiagnostic(kLogPrefix, "Warning: fopen (%s: %s): %s\n", label,
-                file_name != nullptr ? file_name : "(null)", ErrorText());
+  LogDiagnostic(log, "Warning: fopen (%s: %s): %s\n", label,
+                file_name != nullptr ? file_name : "(null)", ErrorText().c_str());
   return false;
 }
 
@@ -124,11 +124,11 @@ bool Fits(std::size_t length, std::size_t buffer_size) {
 int Capacity(std::size_t buffer_size) { return static_cast<int>(buffer_size) - 1; }
 
 // GetAntennaListItem and GetReceiverListItem.
-int GetListItem(const ListKind& kind, const char* file_name, const char* section, int key,
-                char* result, std::size_t result_size) {
+bool GetListItem(const ListKind& kind, const char* file_name, const char* section, int key,
+                 char* result, std::size_t result_size, const LogSink& log) {
   ListReader reader;
-  if (!OpenList(&reader, file_name, kind.label)) return -1;
-  int status = -1;
+  if (!OpenList(&reader, file_name, kind.label, log)) return false;
+  bool found = false;
   bool inside = false;
   ListLine line;
   while (ReadListLine(&reader, &line)) {
@@ -139,35 +139,35 @@ int GetListItem(const ListKind& kind, const char* file_name, const char* section
     if (line.kind != LineKind::kItem || !inside) continue;
     const char* key_text = KeyText(kind, key);
     if (key_text == nullptr) {
-      LogDiagnostic(kLogPrefix, "Warning: unknown KEY [%d] (%s: %s)\n", key, kind.label, file_name);
+      LogDiagnostic(log, "Warning: unknown KEY [%d] (%s: %s)\n", key, kind.label, file_name);
       break;
     }
     if (std::strcmp(line.key, key_text) != 0) continue;
     if (Fits(line.value_length, result_size)) {
       std::memcpy(result, line.value, line.value_length + 1);
-      status = 0;
+      found = true;
     } else {
-      LogDiagnostic(kLogPrefix, "Warning: item name (%d) is longer than (%d) (%s: %s)\n",
+      LogDiagnostic(log, "Warning: item name (%d) is longer than (%d) (%s: %s)\n",
                     static_cast<int>(line.value_length), Capacity(result_size), kind.label,
                     file_name);
     }
     break;
   }
   CloseList(&reader);
-  return status;
+  return found;
 }
 
 // FindAntennaSection and FindReceiverSection.
-int FindSectionByItem(const ListKind& kind, const char* file_name, int key, const char* value,
-                      char* result, std::size_t result_size) {
+bool FindSectionByItem(const ListKind& kind, const char* file_name, int key, const char* value,
+                       char* result, std::size_t result_size, const LogSink& log) {
   ListReader reader;
-  if (!OpenList(&reader, file_name, kind.label)) return -1;
-  int status = -1;
+  if (!OpenList(&reader, file_name, kind.label, log)) return false;
+  bool found = false;
   ListLine line;
   while (ReadListLine(&reader, &line)) {
     if (line.kind == LineKind::kHeader) {
       if (!Fits(line.name_length, result_size)) {
-        LogDiagnostic(kLogPrefix, "Warning: section name (%d) is longer than (%d) (%s: %s)\n",
+        LogDiagnostic(log, "Warning: section name (%d) is longer than (%d) (%s: %s)\n",
                       static_cast<int>(line.name_length), Capacity(result_size), kind.label,
                       file_name);
         break;
@@ -179,43 +179,43 @@ int FindSectionByItem(const ListKind& kind, const char* file_name, int key, cons
     if (key < kAntennaType || key > kind.last_section_key) break;
     if (std::strcmp(line.key, KeyText(kind, key)) == 0 && value != nullptr &&
         std::strcmp(line.value, value) == 0) {
-      status = 0;
+      found = true;
       break;
     }
   }
   CloseList(&reader);
-  return status;
+  return found;
 }
 
 // Appends a copy of `value`; false (with the message) when the list is full
 // or storage cannot be had. `count` is the number of texts already held.
 bool AppendMeasurementItem(MeasurementItemList* list, int count, const char* value,
-                           std::size_t value_length) {
+                           std::size_t value_length, const LogSink& log) {
   if (count == 0) {
     list->items = static_cast<char**>(LibMalloc(sizeof(char*)));
     if (list->items == nullptr) {
-      LogDiagnostic(kLogPrefix, "Warning: antenna measurement method: malloc failed (%s)\n",
-                    ErrorText());
+      LogDiagnostic(log, "Warning: antenna measurement method: malloc failed (%s)\n",
+                    ErrorText().c_str());
       return false;
     }
   } else if (count == kMaxMeasurementItems) {
-    LogDiagnostic(kLogPrefix,
+    LogDiagnostic(log,
                   "Warning: antenna measurement number (%d) is bigger than limited number (%d)\n",
                   kMaxMeasurementItems, kMaxMeasurementItems);
     return false;
   } else {
     void* grown = LibRealloc(list->items, sizeof(char*) * (count + 1));
     if (grown == nullptr) {
-      LogDiagnostic(kLogPrefix, "Warning: antenna measurement method: realloc failed (%s)\n",
-                    ErrorText());
+      LogDiagnostic(log, "Warning: antenna measurement method: realloc failed (%s)\n",
+                    ErrorText().c_str());
       return false;
     }
     list->items = static_cast<char**>(grown);
   }
   char* copy = static_cast<char*>(LibMalloc(value_length + 1));
   if (copy == nullptr) {
-    LogDiagnostic(kLogPrefix, "Warning: antenna measurement method: malloc failed (%s)\n",
-                  ErrorText());
+    LogDiagnostic(log, "Warning: antenna measurement method: malloc failed (%s)\n",
+                  ErrorText().c_str());
     return false;
   }
   std::memcpy(copy, value, value_length + 1);
@@ -238,44 +238,45 @@ void TrimBlanks(char* text) {
   if (start > 0) std::memmove(text, text + start, length - start + 1);
 }
 
-int FindListSection(const char* file_name, const char* section) {
+bool FindListSection(const char* file_name, const char* section, const LogSink& log) {
   ListReader reader;
-  if (!OpenList(&reader, file_name, "list file")) return -1;
-  int status = -1;
+  if (!OpenList(&reader, file_name, "list file", log)) return false;
+  bool found = false;
   ListLine line;
   while (ReadListLine(&reader, &line)) {
     if (line.kind == LineKind::kHeader && std::strcmp(line.name, section) == 0) {
-      status = 0;
+      found = true;
       break;
     }
   }
   CloseList(&reader);
-  return status;
+  return found;
 }
 
-int GetAntennaListItem(const char* file_name, const char* section, int key, char* result,
-                       std::size_t result_size) {
-  return GetListItem(kAntennaList, file_name, section, key, result, result_size);
+bool GetAntennaListItem(const char* file_name, const char* section, int key, char* result,
+                        std::size_t result_size, const LogSink& log) {
+  return GetListItem(kAntennaList, file_name, section, key, result, result_size, log);
 }
 
-int GetReceiverListItem(const char* file_name, const char* section, int key, char* result,
-                        std::size_t result_size) {
-  return GetListItem(kReceiverList, file_name, section, key, result, result_size);
+bool GetReceiverListItem(const char* file_name, const char* section, int key, char* result,
+                         std::size_t result_size, const LogSink& log) {
+  return GetListItem(kReceiverList, file_name, section, key, result, result_size, log);
 }
 
-int FindAntennaSection(const char* file_name, int key, const char* value, char* result,
-                       std::size_t result_size) {
-  return FindSectionByItem(kAntennaList, file_name, key, value, result, result_size);
+bool FindAntennaSection(const char* file_name, int key, const char* value, char* result,
+                        std::size_t result_size, const LogSink& log) {
+  return FindSectionByItem(kAntennaList, file_name, key, value, result, result_size, log);
 }
 
-int FindReceiverSection(const char* file_name, int key, const char* value, char* result,
-                        std::size_t result_size) {
-  return FindSectionByItem(kReceiverList, file_name, key, value, result, result_size);
+bool FindReceiverSection(const char* file_name, int key, const char* value, char* result,
+                         std::size_t result_size, const LogSink& log) {
+  return FindSectionByItem(kReceiverList, file_name, key, value, result, result_size, log);
 }
 
-int ReadMeasurementItems(const char* file_name, const char* section, MeasurementItemList* list) {
+bool ReadMeasurementItems(const char* file_name, const char* section, MeasurementItemList* list,
+                          const LogSink& log) {
   ListReader reader;
-  if (!OpenList(&reader, file_name, kAntennaList.label)) return -1;
+  if (!OpenList(&reader, file_name, kAntennaList.label, log)) return false;
   bool found = false;
   bool failed = false;
   int count = 0;
@@ -288,7 +289,7 @@ int ReadMeasurementItems(const char* file_name, const char* section, Measurement
     }
     if (!found || line.kind != LineKind::kItem) continue;
     if (std::strstr(line.key, kMeasurementKey) == nullptr) continue;
-    if (!AppendMeasurementItem(list, count, line.value, line.value_length)) {
+    if (!AppendMeasurementItem(list, count, line.value, line.value_length, log)) {
       failed = true;
       break;
     }
@@ -296,7 +297,7 @@ int ReadMeasurementItems(const char* file_name, const char* section, Measurement
   }
   list->count = count;
   CloseList(&reader);
-  return found && !failed ? 0 : -1;
+  return found && !failed;
 }
 
 void FreeMeasurementItems(MeasurementItemList* list) {

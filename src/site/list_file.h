@@ -10,6 +10,8 @@
 
 #include <cstddef>
 
+#include "base/diagnostics.h"
+
 namespace zodadoz {
 
 // Key numbers are part of the interface.
@@ -41,22 +43,40 @@ bool IsListSpace(unsigned char c);
 // Trims white space at the end, then at the start, in place.
 void TrimBlanks(char* text);
 
-int FindListSection(const char* file_name, const char* section);
-int GetAntennaListItem(const char* file_name, const char* section, int key, char* result,
-                       std::size_t result_size);
-int GetReceiverListItem(const char* file_name, const char* section, int key, char* result,
-                        std::size_t result_size);
-int FindAntennaSection(const char* file_name, int key, const char* value, char* result,
-                       std::size_t result_size);
-int FindReceiverSection(const char* file_name, int key, const char* value, char* result,
-                        std::size_t result_size);
+// The two list files a worker is given (either may be null: its lookups
+// then fail with a warning).
+struct ListFiles {
+  const char* antenna_list_file;
+  const char* receiver_list_file;
+};
+
+// Each lookup is false when the file cannot be opened (with a warning) or
+// holds no match (with a warning where the value found does not fit the
+// result buffer of `result_size` bytes).
+//
+// Whether the file has a section of that name.
+bool FindListSection(const char* file_name, const char* section, const LogSink& log);
+// The value of the item `key` in the section `section`.
+bool GetAntennaListItem(const char* file_name, const char* section, int key, char* result,
+                        std::size_t result_size, const LogSink& log);
+bool GetReceiverListItem(const char* file_name, const char* section, int key, char* result,
+                         std::size_t result_size, const LogSink& log);
+// The name of the section whose item `key` has the value `value`.
+bool FindAntennaSection(const char* file_name, int key, const char* value, char* result,
+                        std::size_t result_size, const LogSink& log);
+bool FindReceiverSection(const char* file_name, int key, const char* value, char* result,
+                         std::size_t result_size, const LogSink& log);
 
 struct MeasurementItemList {
   int count;
   char** items;
 };
 
-int ReadMeasurementItems(const char* file_name, const char* section, MeasurementItemList* list);
+// The values of the ANTENNA_MEASUREMENT items of the first section of that
+// name, in file order; false when the section is missing or an item could
+// not be kept (logged).
+bool ReadMeasurementItems(const char* file_name, const char* section, MeasurementItemList* list,
+                          const LogSink& log);
 void FreeMeasurementItems(MeasurementItemList* list);
 
 }  // namespace zodadoz

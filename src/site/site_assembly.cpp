@@ -6,42 +6,26 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "interface/diagnostics.h"
-#include "interface/library_context.h"
+#include "base/diagnostics.h"
+#include "codec/frame_layout.h"
+#include "codec/gps_signal.h"
+#include "format/rounding.h"
 #include "site/antenna_height.h"
 #include "site/list_file.h"
+#include "site/observation_type_codes.h"
 #include "site/output_names.h"
-#include "timeutil/gps_time.h"
-#include "timeutil/rounding.h"
+#include "time/gps_time.h"
 
 namespace zodadoz {
 
 namespace {
 
-constexpr double kWgs84SemiMajorAxis = 6378137.0;
-constexpr double kWgs84InverseFlattening = 298.257223563;
-// 3.1415926535898 / 180, the factor the receiver's own software has always
-// used; the correctly rounded one moves coordinates in the last digits.
-constexpr double kDegreesToRadians = 0.017453292519943334;
+using codec::kLeadingBlockModel;
+
 constexpr double kAntennaHeightLimit = 30000000.0;
 constexpr double kApproxPositionLimit = 30000000.0;
-constexpr std::uint32_t kRangecmpMessageId = 140;
-constexpr std::uint32_t kPeriodicTrigger = 2;
-constexpr std::uint32_t kReceiverComponent = 1;
-constexpr char kLeadingBlockModel[] = "VLM";
-constexpr std::size_t kLeadTextPart = 8;  // agency, then observer
 constexpr std::size_t kSessionIdLength = 4;
 constexpr std::size_t kStationCharacters = 4;
-
-enum ObservationTypeCode : std::uint8_t {
-  kTypeL1 = 1,
-  kTypeL2 = 2,
-  kTypeC1 = 3,
-  kTypeC2 = 4,
-  kTypeP1 = 5,
-  kTypeP2 = 6,
-  kTypeD1 = 7,
-};
 
 // Copies at most `limit` characters of `source` (fewer when it ends
 // earlier) into a record text of `size` bytes, always terminated.
@@ -72,33 +56,36 @@ std::int16_t ToInt16(double value) {
 
 // Step 1: messages whose absence ends the assembly, then those that only
 // leave their facts absent. False when the assembly must fail.
-bool CheckMessagesPresent(const MessageCounters& counters) {
+bool CheckMessagesPresent(const MessageCounters& counters, const LogSink& log) {
   if (counters.rangecmp == 0) {
-    LogDiagnostic(kLogPrefix, "Error: could not find RANGECMP\n");
+    LogDiagnostic(log, "Error: could not find RANGECMP\n");
     return false;
   }
   if (counters.rawephem == 0) {
-    LogDiagnostic(kLogPrefix, "Error: could not find RAWEPHEM\n");
+    LogDiagnostic(log, "Error: could not find RAWEPHEM\n");
     return false;
   }
-  if (counters.ionutc == 0) LogDiagnostic(kLogPrefix, "Warning: could not find IONUTC\n");
-  if (counters.bestpos == 0) LogDiagnostic(kLogPrefix, "Warning: could not find BESTPOS\n");
-  if (counters.filehdr == 0) LogDiagnostic(kLogPrefix, "Warning: could not find FILEHDR\n");
-  if (counters.groupdef == 0) LogDiagnostic(kLogPrefix, "Warning: could not find GROUPDEF\n");
-  if (counters.version == 0) LogDiagnostic(kLogPrefix, "Warning: could not find VERSION\n");
+  if (counters.ionutc == 0) LogDiagnostic(log, "Warning: could not find IONUTC\n");
+  if (counters.bestpos == 0) LogDiagnostic(log, "Warning: could not find BESTPOS\n");
+  if (counters.filehdr == 0) LogDiagnostic(log, "Warning: could not find FILEHDR\n");
+  if (counters.groupdef == 0) LogDiagnostic(log, "Warning: could not find GROUPDEF\n");
+  if (counters.version == 0) LogDiagnostic(log, "Warning: could not find VERSION\n");
   return true;
 }
 
 // Step 4: agency and observer from this receiver's own leading block. True
 // when the block was recognised.
-bool ApplyLeadingBlock(const LeadingBlock& block, KTR_SITE_INFO* site) {
-  if (g_context.counters.leading_block == 0) return false;
-  if (std::memcmp(block.lead_model, kLeadingBlockModel, sizeof(kLeadingBlockModel)) != 0) {
+bool ApplyLeadingBlock(const DecodedMessages& messages, KTR_SITE_INFO* site) {
+  if (messages.counters.leading_block == 0) return false;
+  const LeadingBlock& block = messages.leading_block;
+  if (std::memcmp(block.lead_model, kLeadingBlockModel, sizeof kLeadingBlockModel) != 0) {
     return false;
   }
-  CopyText(site->agency, sizeof(site->agency), block.lead_text, kLeadTextPart);
+  CopyText(site->agency, sizeof(site->agency), block.lead_text + codec::kLeadAgencyOffset,
+           codec::kLeadAgencySize);
   site->has_agency = site->agency[0] != '\0' ? 1 : 0;
-  CopyText(site->observer, sizeof(site->observer), block.lead_text + kLeadTextPart, kLeadTextPart);
+  CopyText(site->observer, sizeof(site->observer), block.lead_text + codec::kLeadObserverOffset,
+           codec::kLeadObserverSize);
   site->has_observer = site->observer[0] != '\0' ? 1 : 0;
   return true;
 }
@@ -113,12 +100,13 @@ void SetReceiverNumberAndVersion(const VersionComponent& component, KTR_SITE_INF
 // Step 5: receiver components (type 1) give the model directly; the first
 // component of another type names the receiver through the receiver list
 // and ends the walk.
-void ApplyVersion(const VersionInfo& version, KTR_SITE_INFO* site) {
+void ApplyVersion(const VersionInfo& version, const char* receiver_list_file, KTR_SITE_INFO* site,
+                  const LogSink& log) {
   std::uint32_t count = version.component_count;
   if (count > static_cast<std::uint32_t>(kMaxVersionComponents)) count = kMaxVersionComponents;
   for (std::uint32_t i = 0; i < count; ++i) {
     const VersionComponent& component = version.components[i];
-    if (component.component_type == kReceiverComponent) {
+    if (component.component_type == codec::kVersionReceiverComponent) {
       CopyText(site->receiver_type, component.model);
       site->has_receiver_type = 1;
       SetReceiverNumberAndVersion(component, site);
@@ -126,13 +114,12 @@ void ApplyVersion(const VersionInfo& version, KTR_SITE_INFO* site) {
     }
     char code[24];
     std::snprintf(code, sizeof(code), "%ld", static_cast<long>(component.component_type));
-    if (FindReceiverSection(g_context.receiver_list_file, kReceiverRxId, code, site->receiver_type,
-                            sizeof(site->receiver_type)) == 0) {
+    if (FindReceiverSection(receiver_list_file, kReceiverRxId, code, site->receiver_type,
+                            sizeof(site->receiver_type), log)) {
       site->has_receiver_type = 1;
     } else {
       site->receiver_type[0] = '\0';
-      LogDiagnostic(kLogPrefix,
-                    "Warning: could not get receiver official name (receiver code=%ld)\n",
+      LogDiagnostic(log, "Warning: could not get receiver official name (receiver code=%ld)\n",
                     static_cast<long>(component.component_type));
     }
     SetReceiverNumberAndVersion(component, site);
@@ -146,7 +133,8 @@ bool IsCodedAntennaText(const char* text) {
 }
 
 // Step 6.6: antenna type and measurement method from GROUPDEF's antenna text.
-void ApplyAntennaText(const char* antenna_text, KTR_SITE_INFO* site) {
+void ApplyAntennaText(const char* antenna_text, const char* antenna_list_file, KTR_SITE_INFO* site,
+                      const LogSink& log) {
   if (!IsCodedAntennaText(antenna_text)) {
     CopyText(site->antenna_type, antenna_text);
     site->has_antenna_type = 1;
@@ -154,33 +142,33 @@ void ApplyAntennaText(const char* antenna_text, KTR_SITE_INFO* site) {
   }
   const char antenna_code[3] = {antenna_text[1], antenna_text[2], '\0'};
   const char measurement_code = antenna_text[4];
-  if (FindAntennaSection(g_context.antenna_list_file, kAntennaRxCode, antenna_code,
-                         site->antenna_type, sizeof(site->antenna_type)) != 0) {
+  if (!FindAntennaSection(antenna_list_file, kAntennaRxCode, antenna_code, site->antenna_type,
+                          sizeof(site->antenna_type), log)) {
     site->antenna_type[0] = '\0';
-    LogDiagnostic(kLogPrefix, "Warning: could not get antenna official name (antenna code=%s)\n",
+    LogDiagnostic(log, "Warning: could not get antenna official name (antenna code=%s)\n",
                   antenna_text);
     return;
   }
   site->has_antenna_type = 1;
-  if (GetMeasurementName(g_context.antenna_list_file, site->antenna_type, measurement_code,
-                         site->antenna_measurement, sizeof(site->antenna_measurement)) == 0) {
+  if (GetMeasurementName(antenna_list_file, site->antenna_type, measurement_code,
+                         site->antenna_measurement, sizeof(site->antenna_measurement), log)) {
     site->has_antenna_measurement = 1;
   } else {
     site->antenna_measurement[0] = '\0';
-    LogDiagnostic(kLogPrefix,
-                  "Warning: could not get antenna measurement (antenna measurement code=%s)\n",
+    LogDiagnostic(log, "Warning: could not get antenna measurement (antenna measurement code=%s)\n",
                   antenna_text);
   }
 }
 
 // Step 6.8: the receiver's own logging period of RANGECMP decides the
 // interval when it disagrees with the one computed from the epochs.
-void ApplySamplingRate(const GroupDefinition& group, KTR_OBS_INFO* obs_info) {
+void ApplySamplingRate(const GroupDefinition& group, KTR_OBS_INFO* obs_info, const LogSink& log) {
   std::uint32_t count = group.log_spec_count;
   if (count > static_cast<std::uint32_t>(kMaxLogSpecs)) count = kMaxLogSpecs;
   for (std::uint32_t i = 0; i < count; ++i) {
     const LogSpecification& log_spec = group.log_specs[i];
-    if (log_spec.log_message_id != kRangecmpMessageId || log_spec.log_trigger != kPeriodicTrigger) {
+    if (log_spec.log_message_id != codec::kRangeCmp ||
+        log_spec.log_trigger != codec::kLogTriggerPeriodic) {
       continue;
     }
     const double period = log_spec.log_period;
@@ -189,9 +177,8 @@ void ApplySamplingRate(const GroupDefinition& group, KTR_OBS_INFO* obs_info) {
       continue;
     }
     LogDiagnostic(
-        kLogPrefix,
-        "Warning: receiver sampling rate (%.3f) is different from calculated one (%.3f)\n", period,
-        obs_info->interval);
+        log, "Warning: receiver sampling rate (%.3f) is different from calculated one (%.3f)\n",
+        period, obs_info->interval);
     if (period != 0.0) {
       obs_info->interval = period;
     } else if (obs_info->min_interval != 0.0) {
@@ -202,7 +189,8 @@ void ApplySamplingRate(const GroupDefinition& group, KTR_OBS_INFO* obs_info) {
 
 // Step 6: the survey definition.
 void ApplyGroupDefinition(const GroupDefinition& group, bool leading_block_recognised,
-                          KTR_SITE_INFO* site, KTR_BESTPOS* bestpos, KTR_OBS_INFO* obs_info) {
+                          const char* antenna_list_file, KTR_SITE_INFO* site, KTR_BESTPOS* bestpos,
+                          KTR_OBS_INFO* obs_info, const LogSink& log) {
   // This receiver's session texts carry a prefix before the four-character
   // session id.
   const std::size_t session_length = std::strlen(group.session_text);
@@ -220,19 +208,19 @@ void ApplyGroupDefinition(const GroupDefinition& group, bool leading_block_recog
   site->has_marker_number = 1;
   CopyText(site->antenna_number, group.antenna_number_text);
   site->has_antenna_number = 1;
-  ApplyAntennaText(group.antenna_text, site);
+  ApplyAntennaText(group.antenna_text, antenna_list_file, site, log);
 
   // NaN is refused with the out-of-range values: it would print as "nan" in
   // every header.
   const double height = group.antenna_height_value;
   if (!(height >= -kAntennaHeightLimit && height <= kAntennaHeightLimit)) {
-    LogDiagnostic(kLogPrefix, "Warning: antenna height is out of range (%.4f)\n", height);
+    LogDiagnostic(log, "Warning: antenna height is out of range (%.4f)\n", height);
     site->antenna_height = 0.0;
   } else {
     site->antenna_height = height;
     site->has_antenna_height = 1;
   }
-  ApplySamplingRate(group, obs_info);
+  ApplySamplingRate(group, obs_info, log);
 }
 
 // Step 7: PROJECTDEF overrides what the leading block gave.
@@ -256,7 +244,7 @@ void ApplyApproximatePosition(const KTR_BESTPOS& bestpos, KTR_SITE_INFO* site) {
     // The record is packed: its doubles are computed in locals, not through
     // pointers to possibly misaligned fields.
     double x = 0.0, y = 0.0, z = 0.0;
-    GeodeticToEcef(kWgs84SemiMajorAxis, kWgs84InverseFlattening, bestpos.latitude,
+    GeodeticToEcef(codec::kWgs84SemiMajorAxis, codec::kWgs84InverseFlattening, bestpos.latitude,
                    bestpos.longitude, bestpos.ellipsoid_height, &x, &y, &z);
     site->approx_x = x;
     site->approx_y = y;
@@ -277,7 +265,7 @@ void AppendObservationType(std::uint8_t code, KTR_BESTPOS* bestpos) {
 }
 
 // Step 12: the observation types in RINEX order.
-void ApplyObservationTypes(const KTR_OBS_INFO& obs_info, KTR_BESTPOS* bestpos) {
+void ApplyObservationTypes(const KTR_OBS_INFO& obs_info, KTR_BESTPOS* bestpos, const LogSink& log) {
   bestpos->obs_type_count = 0;
   if (obs_info.has_l1_phase != 0) AppendObservationType(kTypeL1, bestpos);
   if (obs_info.has_l1_code != 0) {
@@ -289,7 +277,7 @@ void ApplyObservationTypes(const KTR_OBS_INFO& obs_info, KTR_BESTPOS* bestpos) {
         AppendObservationType(kTypeP1, bestpos);
         break;
       default:
-        LogDiagnostic(kLogPrefix, "Warning: Unknown L1 Code type (%02x)\n", obs_info.l1_code_kind);
+        LogDiagnostic(log, "Warning: Unknown L1 Code type (%02x)\n", obs_info.l1_code_kind);
         AppendObservationType(kTypeC1, bestpos);
     }
   }
@@ -304,7 +292,7 @@ void ApplyObservationTypes(const KTR_OBS_INFO& obs_info, KTR_BESTPOS* bestpos) {
         AppendObservationType(kTypeP2, bestpos);
         break;
       default:
-        LogDiagnostic(kLogPrefix, "Warning: Unknown L2 Code type (%02x)\n", obs_info.l2_code_kind);
+        LogDiagnostic(log, "Warning: Unknown L2 Code type (%02x)\n", obs_info.l2_code_kind);
         AppendObservationType(kTypeP2, bestpos);
     }
   }
@@ -313,33 +301,29 @@ void ApplyObservationTypes(const KTR_OBS_INFO& obs_info, KTR_BESTPOS* bestpos) {
 
 }  // namespace
 
-int AssembleSiteInfo() {
-  LibraryContext& context = g_context;
-  const MessageCounters& counters = context.counters;
-  if (!CheckMessagesPresent(counters)) return -1;
-
-  KTR_SITE_INFO* site = &context.site_info;
-  KTR_BESTPOS* bestpos = &context.bestpos;
-  KTR_OBS_INFO* obs_info = &context.obs_info;
-  const DecoderState& decoded = context.decoder;
+bool AssembleSiteInfo(const DecodedMessages& messages, const ListFiles& lists,
+                      const char* dat_file_name, KTR_OBS_INFO* obs_info, KTR_BESTPOS* bestpos,
+                      KTR_SITE_INFO* site, const LogSink& log) {
+  const MessageCounters& counters = messages.counters;
+  if (!CheckMessagesPresent(counters, log)) return false;
   std::memset(site, 0, sizeof(*site));
 
-  // Without a GROUPDEF in this file the decoded one belongs to an earlier
-  // call: the station is then unknown.
-  const char* station = counters.groupdef != 0 ? decoded.groupdef.marker_name_text : "";
-  BuildFileNames(obs_info->first_week, obs_info->first_seconds, station, context.dat_file_name);
+  // Without a GROUPDEF in this file the station is unknown.
+  const char* station = counters.groupdef != 0 ? messages.groupdef.marker_name_text : "";
+  BuildFileNames(obs_info->first_week, obs_info->first_seconds, station, dat_file_name, site);
 
-  const bool leading_block_recognised = ApplyLeadingBlock(decoded.leading_block, site);
-  if (counters.version != 0 && decoded.version.component_count != 0) {
-    ApplyVersion(decoded.version, site);
+  const bool leading_block_recognised = ApplyLeadingBlock(messages, site);
+  if (counters.version != 0 && messages.version.component_count != 0) {
+    ApplyVersion(messages.version, lists.receiver_list_file, site, log);
   }
   if (counters.groupdef != 0) {
-    ApplyGroupDefinition(decoded.groupdef, leading_block_recognised, site, bestpos, obs_info);
+    ApplyGroupDefinition(messages.groupdef, leading_block_recognised, lists.antenna_list_file, site,
+                         bestpos, obs_info, log);
   }
-  if (counters.projectdef != 0) ApplyProjectDefinition(decoded.projectdef, site);
+  if (counters.projectdef != 0) ApplyProjectDefinition(messages.projectdef, site);
   ApplyApproximatePosition(*bestpos, site);
   if (counters.ionutc != 0) {
-    site->leap_seconds = decoded.ionutc.delta_t_ls;
+    site->leap_seconds = messages.ionutc.delta_t_ls;
     site->has_leap_seconds = 1;
   }
   if (obs_info->has_obs != 0) {
@@ -351,17 +335,17 @@ int AssembleSiteInfo() {
   bestpos->wavelength_factor_l1 = 1;
   bestpos->wavelength_factor_l2 = 1;
   bestpos->wavelength_factor_sats = 0;
-  ApplyObservationTypes(*obs_info, bestpos);
-  return 0;
+  ApplyObservationTypes(*obs_info, bestpos, log);
+  return true;
 }
 
-void BuildFileNames(int week, double seconds, const char* station, const char* dat_file_name) {
-  KTR_SITE_INFO* site = &g_context.site_info;
-  CalendarTime* calendar = &g_context.calendar;
+void BuildFileNames(int week, double seconds, const char* station, const char* dat_file_name,
+                    KTR_SITE_INFO* site) {
   // The week is used as given: file names do not take the 1024-week
   // correction of the writers.
-  GpsTimeToCalendar(week, seconds, calendar);
-  std::snprintf(site->year_2digit, sizeof(site->year_2digit), "%02d", calendar->year % 100);
+  CalendarTime calendar{};
+  GpsTimeToCalendar(week, seconds, &calendar);
+  std::snprintf(site->year_2digit, sizeof(site->year_2digit), "%02d", calendar.year % 100);
 
   std::size_t used = 0;
   for (const char* c = station != nullptr ? station : ""; *c != '\0' && used < kStationCharacters;
@@ -369,10 +353,10 @@ void BuildFileNames(int week, double seconds, const char* station, const char* d
     if (IsAsciiAlphanumeric(*c)) site->rinex_short_name[used++] = *c;
   }
   while (used < kStationCharacters) site->rinex_short_name[used++] = '0';
-  CalendarDayOfYear(calendar->year, calendar->month, calendar->day, calendar);
+  CalendarDayOfYear(calendar.year, calendar.month, calendar.day, &calendar);
   std::snprintf(site->rinex_short_name + kStationCharacters,
                 sizeof(site->rinex_short_name) - kStationCharacters, "%03d%01d",
-                calendar->day_of_year, 0);
+                calendar.day_of_year, 0);
 
   const char* name = FileNamePart(dat_file_name != nullptr ? dat_file_name : "");
   const char* extension = std::strrchr(name, '.');
@@ -383,8 +367,8 @@ void BuildFileNames(int week, double seconds, const char* station, const char* d
 
 void GeodeticToEcef(double semi_major_axis, double inverse_flattening, double latitude,
                     double longitude, double height, double* x, double* y, double* z) {
-  const double phi = latitude * kDegreesToRadians;
-  const double lambda = longitude * kDegreesToRadians;
+  const double phi = latitude * codec::kDegreesToRadians;
+  const double lambda = longitude * codec::kDegreesToRadians;
   const double flattening = 1.0 / inverse_flattening;
   const double e2 = (2.0 - flattening) * flattening;
   const double sin_phi = std::sin(phi);

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "interface/diagnostics.h"
-#include "timeutil/gps_time.h"
+#include "base/diagnostics.h"
+#include "time/gps_time.h"
 
 namespace zodadoz {
 
@@ -100,24 +100,24 @@ bool Covers(const KTR_EPH_PRN_REC& rec, std::uint32_t week, double seconds) {
 }
 
 void WarnNotCovered(std::uint8_t prn, const KTR_EPH_PRN_REC& rec, std::uint32_t week,
-                    double seconds, std::uint32_t stop, std::uint32_t count) {
+                    double seconds, std::uint32_t stop, std::uint32_t count, const LogSink& log) {
   const long ref_week = static_cast<long>(rec.ref_week);
   const long ref_seconds = static_cast<long>(rec.ref_seconds);
   const long obs_week = static_cast<long>(week);
   const int p = prn;
   if (stop == 0) {
-    LogDiagnostic(kLogPrefix,
+    LogDiagnostic(log,
                   "Warning: could not find the best NAV (PRN=%2d) in KTR_EPH: NAV is newer than "
                   "OBS (Tot:%ld %ld, OBS:%ld %.0f, %ld/%ld)\n",
                   p, ref_week, ref_seconds, obs_week, seconds, 1L, static_cast<long>(count));
   } else if (stop < count) {
-    LogDiagnostic(kLogPrefix,
+    LogDiagnostic(log,
                   "Warning: could not find the best NAV (PRN=%2d) in KTR_EPH (Tot:%ld %ld, "
                   "OBS:%ld %.0f, %ld/%ld)\n",
                   p, ref_week, ref_seconds, obs_week, seconds, static_cast<long>(stop),
                   static_cast<long>(count));
   } else {
-    LogDiagnostic(kLogPrefix,
+    LogDiagnostic(log,
                   "Warning: could not find the best NAV (PRN=%2d) in KTR_EPH: NAV is older than "
                   "OBS (Tot:%ld %ld, OBS:%ld %.0f, %ld/%ld)\n",
                   p, ref_week, ref_seconds, obs_week, seconds, static_cast<long>(count),
@@ -125,30 +125,32 @@ void WarnNotCovered(std::uint8_t prn, const KTR_EPH_PRN_REC& rec, std::uint32_t 
   }
 }
 
-int WarnNoEntry(std::uint8_t prn) {
-  LogDiagnostic(kLogPrefix, "Warning: could not find PRN(%2d) in KTR_EPH\n", static_cast<int>(prn));
-  return -1;
+EphemerisSearch WarnNoEntry(std::uint8_t prn, const LogSink& log) {
+  LogDiagnostic(log, "Warning: could not find PRN(%2d) in KTR_EPH\n", static_cast<int>(prn));
+  return EphemerisSearch::kNoEphemeris;
 }
 
 // The ephemeris in force is the last one received at or before the
 // observation; when all came later, the earliest is the only candidate.
-int ChooseFromEntry(std::uint8_t prn, std::uint32_t week, double seconds, const KTR_EPH_PRN& entry,
-                    bool bisect, std::uint32_t* record_index) {
+EphemerisSearch ChooseFromEntry(std::uint8_t prn, std::uint32_t week, double seconds,
+                                const KTR_EPH_PRN& entry, bool bisect, std::uint32_t* record_index,
+                                const LogSink& log) {
   if (entry.record_count == 0) {
-    LogDiagnostic(kLogPrefix, "Warning: could not any NAV in PRN(%2d) in KTR_EPH\n",
+    // Worded as it always was: hosts match this text (see diagnostics.h).
+    LogDiagnostic(log, "Warning: could not any NAV in PRN(%2d) in KTR_EPH\n",
                   static_cast<int>(prn));
-    return -1;
+    return EphemerisSearch::kNoEphemeris;
   }
   const std::uint32_t stop = bisect ? BisectFirstReceivedAfter(entry, week, seconds)
                                     : FirstReceivedAfter(entry, week, seconds);
   const std::uint32_t candidate = stop == 0 ? 0 : stop - 1;
   const KTR_EPH_PRN_REC& rec = entry.records[candidate];
   if (!Covers(rec, week, seconds)) {
-    WarnNotCovered(prn, rec, week, seconds, stop, entry.record_count);
-    return -2;
+    WarnNotCovered(prn, rec, week, seconds, stop, entry.record_count, log);
+    return EphemerisSearch::kNotCovered;
   }
   *record_index = candidate;
-  return 0;
+  return EphemerisSearch::kFound;
 }
 
 void SetHealth(const KTR_EPH_PRN_REC* eph, KTR_OBS_EPOCH_REC* record) {
@@ -163,26 +165,27 @@ void SetHealth(const KTR_EPH_PRN_REC* eph, KTR_OBS_EPOCH_REC* record) {
 
 }  // namespace
 
-int FindBestEphemeris(std::uint8_t prn, std::uint32_t week, double seconds,
-                      std::uint32_t* entry_index, std::uint32_t* record_index,
-                      const KTR_EPH* eph_store) {
+EphemerisSearch FindBestEphemeris(std::uint8_t prn, std::uint32_t week, double seconds,
+                                  std::uint32_t* entry_index, std::uint32_t* record_index,
+                                  const KTR_EPH* eph_store, const LogSink& log) {
   *entry_index = 0;
   *record_index = 0;
   const KTR_EPH_PRN* entry = FindEntry(eph_store, prn, entry_index);
-  if (entry == nullptr) return WarnNoEntry(prn);
-  return ChooseFromEntry(prn, week, seconds, *entry, false, record_index);
+  if (entry == nullptr) return WarnNoEntry(prn, log);
+  return ChooseFromEntry(prn, week, seconds, *entry, false, record_index, log);
 }
 
-int FindBestEphemeris(std::uint8_t prn, std::uint32_t week, double seconds,
-                      std::uint32_t* entry_index, std::uint32_t* record_index,
-                      const KTR_EPH* eph_store, const EphemerisLookup& lookup) {
+EphemerisSearch FindBestEphemeris(std::uint8_t prn, std::uint32_t week, double seconds,
+                                  std::uint32_t* entry_index, std::uint32_t* record_index,
+                                  const KTR_EPH* eph_store, const EphemerisLookup& lookup,
+                                  const LogSink& log) {
   *entry_index = 0;
   *record_index = 0;
   const std::uint32_t found = lookup.entry_of_prn[prn];
-  if (found == EphemerisLookup::kNoEntry) return WarnNoEntry(prn);
+  if (found == EphemerisLookup::kNoEntry) return WarnNoEntry(prn, log);
   *entry_index = found;
   const bool bisect = lookup.time_ordered[prn] && Bisectable(seconds);
-  return ChooseFromEntry(prn, week, seconds, eph_store->prns[found], bisect, record_index);
+  return ChooseFromEntry(prn, week, seconds, eph_store->prns[found], bisect, record_index, log);
 }
 
 void BuildEphemerisLookup(const KTR_EPH* eph_store, EphemerisLookup* lookup) {
@@ -201,28 +204,26 @@ void BuildEphemerisLookup(const KTR_EPH* eph_store, EphemerisLookup* lookup) {
   }
 }
 
-int AssignEphemeris(KTR_OBS* obs_store, std::uint32_t epoch_index, std::uint32_t record_index,
-                    const KTR_EPH* eph_store) {
+void AssignEphemeris(KTR_OBS* obs_store, std::uint32_t epoch_index, std::uint32_t record_index,
+                     const KTR_EPH* eph_store, const LogSink& log) {
   const KTR_OBS_EPOCH& epoch = obs_store->epochs[epoch_index];
   KTR_OBS_EPOCH_REC* record = &epoch.records[record_index];
   std::uint32_t entry = 0;
   std::uint32_t chosen = 0;
   const bool found = FindBestEphemeris(record->prn, epoch.gps_week, epoch.gps_seconds, &entry,
-                                       &chosen, eph_store) == 0;
+                                       &chosen, eph_store, log) == EphemerisSearch::kFound;
   SetHealth(found ? &eph_store->prns[entry].records[chosen] : nullptr, record);
-  return 0;
 }
 
-int AssignEphemeris(KTR_OBS* obs_store, std::uint32_t epoch_index, std::uint32_t record_index,
-                    const KTR_EPH* eph_store, const EphemerisLookup& lookup) {
+void AssignEphemeris(KTR_OBS* obs_store, std::uint32_t epoch_index, std::uint32_t record_index,
+                     const KTR_EPH* eph_store, const EphemerisLookup& lookup, const LogSink& log) {
   const KTR_OBS_EPOCH& epoch = obs_store->epochs[epoch_index];
   KTR_OBS_EPOCH_REC* record = &epoch.records[record_index];
   std::uint32_t entry = 0;
   std::uint32_t chosen = 0;
   const bool found = FindBestEphemeris(record->prn, epoch.gps_week, epoch.gps_seconds, &entry,
-                                       &chosen, eph_store, lookup) == 0;
+                                       &chosen, eph_store, lookup, log) == EphemerisSearch::kFound;
   SetHealth(found ? &eph_store->prns[entry].records[chosen] : nullptr, record);
-  return 0;
 }
 
 double FitIntervalHours(std::uint8_t fit_flag, std::int16_t iodc) {

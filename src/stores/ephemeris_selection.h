@@ -3,19 +3,24 @@
 
 #include <cstdint>
 
+#include "base/diagnostics.h"
 #include "zodadoz/zodadoz.h"
 
 namespace zodadoz {
 
-// 0 with both indexes set; -1 when the PRN has no usable list; -2 when the
-// candidate does not cover the observation time (each logged).
-int FindBestEphemeris(std::uint8_t prn, std::uint32_t week, double seconds,
-                      std::uint32_t* entry_index, std::uint32_t* record_index,
-                      const KTR_EPH* eph_store);
+enum class EphemerisSearch {
+  kFound,        // both indexes are set
+  kNoEphemeris,  // the PRN has no entry, or an empty one (logged)
+  kNotCovered,   // the candidate's fit interval misses the observation (logged)
+};
 
-// Sets the record's health and anti_spoofing; always 0.
-int AssignEphemeris(KTR_OBS* obs_store, std::uint32_t epoch_index, std::uint32_t record_index,
-                    const KTR_EPH* eph_store);
+EphemerisSearch FindBestEphemeris(std::uint8_t prn, std::uint32_t week, double seconds,
+                                  std::uint32_t* entry_index, std::uint32_t* record_index,
+                                  const KTR_EPH* eph_store, const LogSink& log);
+
+// Sets the record's health and anti_spoofing from the ephemeris in force.
+void AssignEphemeris(KTR_OBS* obs_store, std::uint32_t epoch_index, std::uint32_t record_index,
+                     const KTR_EPH* eph_store, const LogSink& log);
 
 // A pass over the whole observation store asks for one ephemeris per record.
 // This lookup, built once for the pass from the unchanging ephemeris store,
@@ -31,11 +36,12 @@ struct EphemerisLookup {
 void BuildEphemerisLookup(const KTR_EPH* eph_store, EphemerisLookup* lookup);
 
 // As above, through a lookup built from the same store.
-int FindBestEphemeris(std::uint8_t prn, std::uint32_t week, double seconds,
-                      std::uint32_t* entry_index, std::uint32_t* record_index,
-                      const KTR_EPH* eph_store, const EphemerisLookup& lookup);
-int AssignEphemeris(KTR_OBS* obs_store, std::uint32_t epoch_index, std::uint32_t record_index,
-                    const KTR_EPH* eph_store, const EphemerisLookup& lookup);
+EphemerisSearch FindBestEphemeris(std::uint8_t prn, std::uint32_t week, double seconds,
+                                  std::uint32_t* entry_index, std::uint32_t* record_index,
+                                  const KTR_EPH* eph_store, const EphemerisLookup& lookup,
+                                  const LogSink& log);
+void AssignEphemeris(KTR_OBS* obs_store, std::uint32_t epoch_index, std::uint32_t record_index,
+                     const KTR_EPH* eph_store, const EphemerisLookup& lookup, const LogSink& log);
 
 // Curve fit interval in hours (fit interval flag and IODC).
 double FitIntervalHours(std::uint8_t fit_flag, std::int16_t iodc);

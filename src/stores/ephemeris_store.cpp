@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstring>
 
-#include "interface/allocator.h"
-#include "interface/diagnostics.h"
+#include "base/allocator.h"
+#include "base/diagnostics.h"
 
 namespace zodadoz {
 
@@ -57,11 +57,11 @@ void FillRecord(const EphemerisRecord& eph, std::uint32_t serial, KTR_EPH_PRN_RE
 }
 
 // Gives a new entry its first record. On failure the entry stays, empty.
-KTR_EPH_PRN_REC* AddFirstRecord(KTR_EPH_PRN* entry, std::uint32_t prn) {
+KTR_EPH_PRN_REC* AddFirstRecord(KTR_EPH_PRN* entry, std::uint32_t prn, const LogSink& log) {
   void* block = LibMalloc(sizeof(KTR_EPH_PRN_REC));
   if (block == nullptr) {
-    LogDiagnostic(kLogPrefix, "Error: malloc KTR_EPH_PRN_REC failed (PRN=%2ld): %s\n",
-                  static_cast<long>(prn), ErrorText());
+    LogDiagnostic(log, "Error: malloc KTR_EPH_PRN_REC failed (PRN=%2ld): %s\n",
+                  static_cast<long>(prn), ErrorText().c_str());
     return nullptr;
   }
   entry->records = static_cast<KTR_EPH_PRN_REC*>(block);
@@ -71,12 +71,12 @@ KTR_EPH_PRN_REC* AddFirstRecord(KTR_EPH_PRN* entry, std::uint32_t prn) {
 
 // Ephemerides of one satellite are few (a new one every two hours or so),
 // so their list grows one record at a time.
-KTR_EPH_PRN_REC* AppendRecord(KTR_EPH_PRN* entry, std::uint32_t prn) {
+KTR_EPH_PRN_REC* AppendRecord(KTR_EPH_PRN* entry, std::uint32_t prn, const LogSink& log) {
   const std::size_t count = entry->record_count;
   void* block = LibRealloc(entry->records, (count + 1) * sizeof(KTR_EPH_PRN_REC));
   if (block == nullptr) {
-    LogDiagnostic(kLogPrefix, "Error: realloc KTR_EPH_PRN_REC failed (PRN=%2ld): %s\n",
-                  static_cast<long>(prn), ErrorText());
+    LogDiagnostic(log, "Error: realloc KTR_EPH_PRN_REC failed (PRN=%2ld): %s\n",
+                  static_cast<long>(prn), ErrorText().c_str());
     return nullptr;
   }
   entry->records = static_cast<KTR_EPH_PRN_REC*>(block);
@@ -84,21 +84,21 @@ KTR_EPH_PRN_REC* AppendRecord(KTR_EPH_PRN* entry, std::uint32_t prn) {
   return &entry->records[count];
 }
 
-KTR_EPH_PRN* AppendEntry(KTR_EPH* store, std::uint32_t prn) {
+KTR_EPH_PRN* AppendEntry(KTR_EPH* store, std::uint32_t prn, const LogSink& log) {
   const std::size_t count = store->prn_count;
   void* block;
   if (count == 0) {
     block = LibMalloc(sizeof(KTR_EPH_PRN));
     if (block == nullptr) {
-      LogDiagnostic(kLogPrefix, "Error: malloc KTR_EPH_PRN failed (PRN=%2ld): %s\n",
-                    static_cast<long>(prn), ErrorText());
+      LogDiagnostic(log, "Error: malloc KTR_EPH_PRN failed (PRN=%2ld): %s\n",
+                    static_cast<long>(prn), ErrorText().c_str());
       return nullptr;
     }
   } else {
     block = LibRealloc(store->prns, (count + 1) * sizeof(KTR_EPH_PRN));
     if (block == nullptr) {
-      LogDiagnostic(kLogPrefix, "Error: realloc KTR_EPH_PRN failed (PRN=%2ld): %s\n",
-                    static_cast<long>(prn), ErrorText());
+      LogDiagnostic(log, "Error: realloc KTR_EPH_PRN failed (PRN=%2ld): %s\n",
+                    static_cast<long>(prn), ErrorText().c_str());
       return nullptr;
     }
   }
@@ -120,18 +120,18 @@ KTR_EPH_PRN* FindEntry(KTR_EPH* store, std::uint32_t prn) {
 
 }  // namespace
 
-int AddEphemeris(KTR_EPH* store, const EphemerisRecord& ephemeris) {
+bool AddEphemeris(KTR_EPH* store, const EphemerisRecord& ephemeris, const LogSink& log) {
   const std::uint32_t prn = ephemeris.prn;
   KTR_EPH_PRN_REC* target = nullptr;
   if (KTR_EPH_PRN* entry = FindEntry(store, prn)) {
-    target = AppendRecord(entry, prn);
-  } else if (KTR_EPH_PRN* fresh = AppendEntry(store, prn)) {
-    target = AddFirstRecord(fresh, prn);
+    target = AppendRecord(entry, prn, log);
+  } else if (KTR_EPH_PRN* fresh = AppendEntry(store, prn, log)) {
+    target = AddFirstRecord(fresh, prn, log);
   }
-  if (target == nullptr) return -1;
+  if (target == nullptr) return false;
   FillRecord(ephemeris, store->record_total, target);
   ++store->record_total;
-  return 0;
+  return true;
 }
 
 void SortEphemerisPrns(KTR_EPH* store) {

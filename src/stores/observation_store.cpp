@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstring>
 
-#include "interface/allocator.h"
-#include "interface/diagnostics.h"
+#include "base/allocator.h"
+#include "codec/gps_signal.h"
 
 namespace zodadoz {
 
@@ -12,7 +12,7 @@ namespace {
 
 // GPS satellites carry PRNs 1 to 32; the summary's per-satellite tables hold
 // no more, so other channels are not stored.
-constexpr std::uint8_t kMaxGpsPrn = 32;
+using codec::kMaxGpsPrn;
 
 // Lock times above 2^21 - 1 seconds are beyond anything the receiver reports.
 constexpr double kLockTimeLimit = 2097151.0;
@@ -115,14 +115,14 @@ bool IsPowerOfTwo(std::uint32_t n) { return n != 0 && (n & (n - 1)) == 0; }
 // follows from the count alone and the host's structure needs no extra
 // field. The array still comes from malloc/realloc and is freed with free().
 // On failure the array and its count are left as they were.
-bool GrowEpochs(KTR_OBS* store, std::uint32_t week, double seconds) {
+bool GrowEpochs(KTR_OBS* store, std::uint32_t week, double seconds, const LogSink& log) {
   const std::uint32_t count = store->epoch_count;
   if (count == 0) {
     void* block = LibMalloc(sizeof(KTR_OBS_EPOCH));
     if (block == nullptr) {
-      LogDiagnostic(kLogPrefix,
+      LogDiagnostic(log,
                     "Error: malloc KTR_OBS_EPOCH failed (Num=%ld, GPS WN=%d, GPS SEC=%.3f): %s\n",
-                    static_cast<long>(count), static_cast<int>(week), seconds, ErrorText());
+                    static_cast<long>(count), static_cast<int>(week), seconds, ErrorText().c_str());
       return false;
     }
     store->epochs = static_cast<KTR_OBS_EPOCH*>(block);
@@ -132,9 +132,9 @@ bool GrowEpochs(KTR_OBS* store, std::uint32_t week, double seconds) {
   const std::size_t capacity = static_cast<std::size_t>(count) * 2;
   void* block = LibRealloc(store->epochs, capacity * sizeof(KTR_OBS_EPOCH));
   if (block == nullptr) {
-    LogDiagnostic(kLogPrefix,
+    LogDiagnostic(log,
                   "Error: realloc KTR_OBS_EPOCH failed (Num=%ld, GPS WN=%d, GPS SEC=%.3f): %s\n",
-                  static_cast<long>(count), static_cast<int>(week), seconds, ErrorText());
+                  static_cast<long>(count), static_cast<int>(week), seconds, ErrorText().c_str());
     return false;
   }
   store->epochs = static_cast<KTR_OBS_EPOCH*>(block);
@@ -197,11 +197,11 @@ void MarkSlips(const KTR_OBS_EPOCH& previous, KTR_OBS_EPOCH* epoch) {
 
 }  // namespace
 
-int AddObservationSet(KTR_OBS* store, const ObservationSet& set, std::uint32_t gps_week,
-                      std::uint32_t gps_milliseconds) {
+bool AddObservationSet(KTR_OBS* store, const ObservationSet& set, std::uint32_t gps_week,
+                       std::uint32_t gps_milliseconds, const LogSink& log) {
   const std::uint32_t week = gps_week & 0xFFFF;
   const double seconds = gps_milliseconds * 0.001;
-  if (!GrowEpochs(store, week, seconds)) return -1;
+  if (!GrowEpochs(store, week, seconds, log)) return false;
 
   KTR_OBS_EPOCH* epoch = &store->epochs[store->epoch_count];
   epoch->records = nullptr;
@@ -235,12 +235,12 @@ int AddObservationSet(KTR_OBS* store, const ObservationSet& set, std::uint32_t g
     const std::size_t record_total = static_cast<std::size_t>(CountSetBits(prns_seen));
     void* block = LibMalloc(record_total * sizeof(KTR_OBS_EPOCH_REC));
     if (block == nullptr) {
-      LogDiagnostic(kLogPrefix,
+      LogDiagnostic(log,
                     "Error: malloc KTR_OBS_EPOCH_REC failed (Num=%ld, GPS WN=%d, GPS SEC=%.3f, "
                     "PRN=%2d): %s\n",
                     static_cast<long>(store->epoch_count), static_cast<int>(week), seconds,
-                    static_cast<int>(set.prn[first_usable]), ErrorText());
-      return -1;
+                    static_cast<int>(set.prn[first_usable]), ErrorText().c_str());
+      return false;
     }
     epoch->records = static_cast<KTR_OBS_EPOCH_REC*>(block);
     epoch->record_count = LayOutRecords(prns_seen, epoch->records, record_of_prn);
@@ -259,7 +259,7 @@ int AddObservationSet(KTR_OBS* store, const ObservationSet& set, std::uint32_t g
   // The first epoch of the store has nothing to compare with.
   if (store->epoch_count > 1) MarkSlips(store->epochs[store->epoch_count - 2], epoch);
   SortEpochRecords(store, store->epoch_count - 1);
-  return 0;
+  return true;
 }
 
 void SortEpochRecords(KTR_OBS* store, std::uint32_t epoch_index) {

@@ -4,15 +4,16 @@
 
 #include <cstdint>
 
+#include "base/diagnostics.h"
 #include "decoding/messages.h"
 #include "zodadoz/zodadoz.h"
 
 namespace zodadoz {
 
 // Appends one epoch for the message time (header week and milliseconds).
-// 0, or -1 when memory ran out (logged).
-int AddObservationSet(KTR_OBS* store, const ObservationSet& set, std::uint32_t gps_week,
-                      std::uint32_t gps_milliseconds);
+// False when memory ran out (logged).
+bool AddObservationSet(KTR_OBS* store, const ObservationSet& set, std::uint32_t gps_week,
+                       std::uint32_t gps_milliseconds, const LogSink& log);
 
 // Sorts one epoch's records by ascending PRN.
 void SortEpochRecords(KTR_OBS* store, std::uint32_t epoch_index);

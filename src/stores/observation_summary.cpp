@@ -2,17 +2,17 @@
 
 #include <cstdint>
 
-#include "interface/diagnostics.h"
-#include "interface/library_context.h"
+#include "base/diagnostics.h"
+#include "codec/gps_signal.h"
+#include "format/rounding.h"
 #include "stores/ephemeris_selection.h"
-#include "timeutil/gps_time.h"
-#include "timeutil/rounding.h"
+#include "time/gps_time.h"
 
 namespace zodadoz {
 
 namespace {
 
-constexpr std::uint8_t kMaxTablePrn = 32;
+using codec::kMaxGpsPrn;
 
 // Weeks are unsigned fields; their difference is signed, so a step over a
 // week boundary is one interval.
@@ -25,19 +25,25 @@ double EpochDifference(const KTR_OBS_EPOCH& now, const KTR_OBS_EPOCH& before) {
 // Running mean of the epoch steps, kept as the first step F plus the mean
 // deviation from it. Repeated epoch times add nothing to the deviations but
 // still count in the divisor, each weighing as a step of F.
-void UpdateInterval(KTR_OBS_INFO* info, double difference, std::uint32_t epochs_before) {
+struct IntervalMean {
+  double first_difference;  // F, the first non-zero step
+  double deviation_sum;
+};
+
+void UpdateInterval(KTR_OBS_INFO* info, IntervalMean* mean, double difference,
+                    std::uint32_t epochs_before) {
   if (difference == 0.0) return;
   if (info->has_interval == 0) {
     info->has_interval = 1;
-    g_context.first_difference = difference;
-    g_context.deviation_sum = 0.0;
+    mean->first_difference = difference;
+    mean->deviation_sum = 0.0;
     info->max_interval = difference;
     info->min_interval = difference;
     return;
   }
-  const double first = g_context.first_difference;
-  g_context.deviation_sum += difference - first;
-  info->interval = RoundToPowerOfTen(g_context.deviation_sum / epochs_before + first, -2);
+  const double first = mean->first_difference;
+  mean->deviation_sum += difference - first;
+  info->interval = RoundToPowerOfTen(mean->deviation_sum / epochs_before + first, -2);
   if (info->interval > info->max_interval) info->max_interval = info->interval;
   if (info->interval < info->min_interval) info->min_interval = info->interval;
 }
@@ -50,10 +56,11 @@ struct EpochCounts {
 // The per-satellite tables hold PRNs 0 to 32 only; the store keeps no other
 // PRN, and a record beyond the tables is left out of them.
 void Count(std::int32_t* table, std::uint8_t prn) {
-  if (prn <= kMaxTablePrn) ++table[prn];
+  if (prn <= kMaxGpsPrn) ++table[prn];
 }
 
-void SummariseL1(KTR_OBS_INFO* info, const KTR_OBS_EPOCH_REC& rec, EpochCounts* counts) {
+void SummariseL1(KTR_OBS_INFO* info, const KTR_OBS_EPOCH_REC& rec, EpochCounts* counts,
+                 const LogSink& log) {
   const std::uint8_t p = rec.prn;
   if (rec.has_l1_code) {
     info->has_l1_code = 1;
@@ -66,8 +73,8 @@ void SummariseL1(KTR_OBS_INFO* info, const KTR_OBS_EPOCH_REC& rec, EpochCounts* 
       info->seen_l1_p = 1;
       info->l1_code_kind = 2;
     } else {
-      LogDiagnostic(kLogPrefix, "Warning: PRN=%2d: L1: Unknown code type (%d)\n",
-                    static_cast<int>(p), static_cast<int>(rec.l1_code_kind));
+      LogDiagnostic(log, "Warning: PRN=%2d: L1: Unknown code type (%d)\n", static_cast<int>(p),
+                    static_cast<int>(rec.l1_code_kind));
     }
   }
   if (rec.has_l1_phase) {
@@ -83,7 +90,8 @@ void SummariseL1(KTR_OBS_INFO* info, const KTR_OBS_EPOCH_REC& rec, EpochCounts* 
   if (rec.has_l1_doppler) Count(info->l1_doppler_count, p);
 }
 
-void SummariseL2(KTR_OBS_INFO* info, const KTR_OBS_EPOCH_REC& rec, EpochCounts* counts) {
+void SummariseL2(KTR_OBS_INFO* info, const KTR_OBS_EPOCH_REC& rec, EpochCounts* counts,
+                 const LogSink& log) {
   const std::uint8_t p = rec.prn;
   if (rec.has_l2_code) {
     info->has_l2_code = 1;
@@ -103,8 +111,8 @@ void SummariseL2(KTR_OBS_INFO* info, const KTR_OBS_EPOCH_REC& rec, EpochCounts* 
         info->l2_code_kind = 5;
         break;
       default:
-        LogDiagnostic(kLogPrefix, "Warning: PRN=%2d: L2: Unknown code type (%d)\n",
-                      static_cast<int>(p), static_cast<int>(rec.l2_code_kind));
+        LogDiagnostic(log, "Warning: PRN=%2d: L2: Unknown code type (%d)\n", static_cast<int>(p),
+                      static_cast<int>(rec.l2_code_kind));
     }
   }
   if (rec.has_l2_phase) {
@@ -131,13 +139,13 @@ void UpdateSatelliteRange(KTR_OBS_INFO* info, std::uint32_t epoch_index,
 
 }  // namespace
 
-int SummariseObservations(KTR_OBS* obs_store, const KTR_EPH* eph_store) {
-  KTR_OBS_INFO* info = &g_context.obs_info;
+bool SummariseObservations(KTR_OBS* obs_store, const KTR_EPH* eph_store, KTR_OBS_INFO* info,
+                           const LogSink& log) {
   if (obs_store->epoch_count == 0) {
     info->epoch_total = 0;
     info->time_span = 0.0;
-    LogDiagnostic(kLogPrefix, "Error: Could not find any RANGECMP data\n");
-    return -1;
+    LogDiagnostic(log, "Error: Could not find any RANGECMP data\n");
+    return false;
   }
 
   const KTR_OBS_EPOCH& first = obs_store->epochs[0];
@@ -152,26 +160,27 @@ int SummariseObservations(KTR_OBS* obs_store, const KTR_EPH* eph_store) {
 
   EphemerisLookup lookup;
   BuildEphemerisLookup(eph_store, &lookup);
+  IntervalMean mean{0.0, 0.0};
   for (std::uint32_t i = 0; i < obs_store->epoch_count; ++i) {
     ++info->epoch_total;
     KTR_OBS_EPOCH& epoch = obs_store->epochs[i];
-    if (i > 0) UpdateInterval(info, EpochDifference(epoch, obs_store->epochs[i - 1]), i);
+    if (i > 0) UpdateInterval(info, &mean, EpochDifference(epoch, obs_store->epochs[i - 1]), i);
 
     EpochCounts counts{};
     for (std::uint32_t r = 0; r < epoch.record_count; ++r) {
       const KTR_OBS_EPOCH_REC& rec = epoch.records[r];
-      SummariseL1(info, rec, &counts);
-      SummariseL2(info, rec, &counts);
-      AssignEphemeris(obs_store, i, r, eph_store, lookup);
-      if (rec.prn <= kMaxTablePrn) info->health_seen[rec.prn] |= rec.health;
+      SummariseL1(info, rec, &counts, log);
+      SummariseL2(info, rec, &counts, log);
+      AssignEphemeris(obs_store, i, r, eph_store, lookup, log);
+      if (rec.prn <= kMaxGpsPrn) info->health_seen[rec.prn] |= rec.health;
     }
     UpdateSatelliteRange(info, i, counts);
   }
 
-  for (int p = 0; p <= kMaxTablePrn; ++p) {
+  for (int p = 0; p <= kMaxGpsPrn; ++p) {
     if (info->l1_code_count[p] > 0) ++info->satellite_count;
   }
-  return 0;
+  return true;
 }
 
 }  // namespace zodadoz

@@ -41,6 +41,12 @@ int main(void) {
   DestroySVDataKTR(&obs, &eph);
   Check(obs.epoch_count == 0 && eph.prn_count == 0, "stores empty after release");
 
+  {
+    /* The workers through their function type. */
+    const KTR_WORKER workers[3] = {GetSVInfoKTR, ConvertRinexKTR, MakeSVInfoKTR};
+    Check(workers[0] != NULL && workers[1] != NULL && workers[2] != NULL, "worker type");
+  }
+
   if (failures == 0) printf("host sees version %.2f\n", version);
   return failures == 0 ? 0 : 1;
 }

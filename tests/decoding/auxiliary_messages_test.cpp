@@ -29,9 +29,7 @@ TEST(IonUtcTest, DecodedAndStored) {
   in.delta_t_ls = 18;
   in.delta_t_lsf = 19;
   IonUtcMessage message;
-  ASSERT_EQ(
-      DecodeIonUtc(MakeFrameBuffer(codec::kIonUtc, codec::EncodeIonUtcBody(in)).data(), &message),
-      0);
+  DecodeIonUtc(MakeFrameBuffer(codec::kIonUtc, codec::EncodeIonUtcBody(in)).data(), &message);
   EXPECT_EQ(message.delta_t_ls, 18);
 
   KTR_IONUTC record{};
@@ -65,7 +63,7 @@ KTR_BESTPOS OfferAll(const std::vector<BestPosFields>& positions, double* best_s
   for (const BestPosFields& f : positions) {
     BestPosMessage message;
     DecodeBestPos(MakeFrameBuffer(codec::kBestPos, codec::EncodeBestPosBody(f)).data(), &message);
-    OfferBestPos(message, &record, best_sigma);
+    OfferBestPos(message, &record, best_sigma, LogSink());
   }
   return record;
 }
@@ -173,7 +171,7 @@ TEST(VersionTest, AtMostEightComponentsAndFullWidthTexts) {
   VersionInfo version;
   StderrCapture err;
   DecodeVersion(MakeFrameBuffer(codec::kVersion, codec::EncodeVersionBody(components, 9)).data(),
-                &version);
+                &version, LogSink());
   EXPECT_EQ(err.Stop(), "zodadoz: Warning: number of components (9) is bigger than 8\n");
   ASSERT_EQ(version.component_count, 8u);
   EXPECT_EQ(version.components[0].component_type, 1u);
@@ -201,7 +199,8 @@ TEST(GroupDefTest, FieldsAndLogSpecifications) {
   in.claimed_spec_count = 33;
   GroupDefinition group;
   StderrCapture err;
-  DecodeGroupDef(MakeFrameBuffer(codec::kGroupDef, codec::EncodeGroupDefBody(in)).data(), &group);
+  DecodeGroupDef(MakeFrameBuffer(codec::kGroupDef, codec::EncodeGroupDefBody(in)).data(), &group,
+                 LogSink());
   EXPECT_EQ(err.Stop(), "zodadoz: Warning: number of log specifications (33) is bigger than 32\n");
   EXPECT_STREQ(group.session_text, "SESSION1");
   EXPECT_STREQ(group.antenna_number_text, "12345");
@@ -222,7 +221,8 @@ TEST(GroupDefTest, SpecificationsPastTheBodyReadAsZero) {
   in.log_specs.push_back({140, 2, 1.0f});
   in.claimed_spec_count = 3;
   GroupDefinition group;
-  DecodeGroupDef(MakeFrameBuffer(codec::kGroupDef, codec::EncodeGroupDefBody(in)).data(), &group);
+  DecodeGroupDef(MakeFrameBuffer(codec::kGroupDef, codec::EncodeGroupDefBody(in)).data(), &group,
+                 LogSink());
   ASSERT_EQ(group.log_spec_count, 3u);
   EXPECT_EQ(group.log_specs[0].log_message_id, 140u);
   EXPECT_EQ(group.log_specs[1].log_message_id, 0u);

@@ -10,7 +10,6 @@
 #include "codec/byte_writers.h"
 #include "codec/frame_encoder.h"
 #include "codec/frame_layout.h"
-#include "interface/library_context.h"
 #include "support/test_files.h"
 
 namespace zodadoz::testing {
@@ -26,13 +25,11 @@ inline FrameBuffer MakeFrameBuffer(std::uint16_t message_id, const codec::Bytes&
   return buffer;
 }
 
-// Diagnostics go to standard error once the context is reset (no log file).
+// The diagnostics of a log sink without a log file, which go to standard
+// error.
 class StderrCapture {
  public:
-  StderrCapture() : stream_(CapturedStream::kStderr) {
-    g_context.log_enabled = 0;
-    g_context.log_file = nullptr;
-  }
+  StderrCapture() : stream_(CapturedStream::kStderr) {}
   std::string Stop() { return stream_.Stop(); }
 
  private:

@@ -12,8 +12,8 @@
 #include "codec/frame_encoder.h"
 #include "codec/frame_layout.h"
 #include "codec/message_encoder.h"
+#include "decoding/decoder_state.h"
 #include "decoding/frame_sync.h"
-#include "interface/library_context.h"
 #include "support/test_files.h"
 
 namespace zodadoz {
@@ -22,15 +22,14 @@ namespace {
 using codec::Bytes;
 
 struct FeedOutcome {
-  std::vector<std::pair<std::size_t, int>> results;  // byte index, non-zero result
+  std::vector<std::pair<std::size_t, FeedResult>> results;  // byte index, result not kConsumed
   std::string warnings;
   Bytes frame;  // the synchroniser's buffer at the end
 };
 
 // Feeds `stream` in blocks of `block_sizes` (cycled); 0 means byte by byte.
 FeedOutcome Feed(const Bytes& stream, const std::vector<std::size_t>& block_sizes) {
-  g_context.log_enabled = 0;
-  g_context.log_file = nullptr;
+  DecoderState decoder{};
   FeedOutcome outcome;
   testing::CapturedStream err(testing::CapturedStream::kStderr);
   std::size_t block_start = 0;
@@ -38,15 +37,15 @@ FeedOutcome Feed(const Bytes& stream, const std::vector<std::size_t>& block_size
     const std::size_t size = block_sizes.empty() ? 1 : block_sizes[b % block_sizes.size()];
     const std::size_t end = std::min(stream.size(), block_start + size);
     for (std::size_t i = block_start; i < end; ++i) {
-      if (!block_sizes.empty() && i > 0) i += TakeFrameBytes(stream.data() + i, end - i);
+      if (!block_sizes.empty() && i > 0) i += TakeFrameBytes(&decoder, stream.data() + i, end - i);
       if (i == end) break;
-      const int result = FeedByte(stream[i], i == 0);
-      if (result != kFeedConsumed) outcome.results.emplace_back(i, result);
+      const FeedResult result = FeedByte(&decoder, stream[i], i == 0, LogSink());
+      if (result != FeedResult::kConsumed) outcome.results.emplace_back(i, result);
     }
     block_start = end;
   }
   outcome.warnings = err.Stop();
-  const std::uint8_t* frame = g_context.decoder.sync.frame;
+  const std::uint8_t* frame = decoder.sync.frame;
   outcome.frame.assign(frame, frame + codec::kFrameBufferSize);
   return outcome;
 }

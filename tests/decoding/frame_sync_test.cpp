@@ -13,7 +13,7 @@
 #include "codec/frame_encoder.h"
 #include "codec/frame_layout.h"
 #include "codec/message_encoder.h"
-#include "interface/library_context.h"
+#include "decoding/decoder_state.h"
 #include "support/test_files.h"
 
 namespace zodadoz {
@@ -21,25 +21,33 @@ namespace {
 
 using codec::Bytes;
 
-// What feeding a whole stream produced: every non-zero result with the index
-// of the byte that gave it, and everything written to standard error.
+using Results = std::vector<std::pair<std::size_t, FeedResult>>;
+
+// What feeding a whole stream produced: every result other than kConsumed
+// with the index of the byte that gave it, and everything written to
+// standard error.
 struct FeedOutcome {
-  std::vector<std::pair<std::size_t, int>> results;
+  Results results;
   std::string warnings;
 };
 
-FeedOutcome FeedStream(const Bytes& bytes, bool starts_file = true) {
-  g_context.log_enabled = 0;
-  g_context.log_file = nullptr;
-  FeedOutcome outcome;
-  testing::CapturedStream err(testing::CapturedStream::kStderr);
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const int result = FeedByte(bytes[i], starts_file && i == 0);
-    if (result != kFeedConsumed) outcome.results.emplace_back(i, result);
+// A decoder of its own for each test; its state carries over from one
+// stream to the next, as it does from file to file.
+class FrameSyncTest : public ::testing::Test {
+ protected:
+  FeedOutcome FeedStream(const Bytes& bytes) {
+    FeedOutcome outcome;
+    testing::CapturedStream err(testing::CapturedStream::kStderr);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      const FeedResult result = FeedByte(&decoder_, bytes[i], i == 0, LogSink());
+      if (result != FeedResult::kConsumed) outcome.results.emplace_back(i, result);
+    }
+    outcome.warnings = err.Stop();
+    return outcome;
   }
-  outcome.warnings = err.Stop();
-  return outcome;
-}
+
+  DecoderState decoder_{};
+};
 
 Bytes Lead() { return codec::EncodeLeadingBlock({}); }
 
@@ -61,9 +69,7 @@ std::string SyncWarning(int which, std::uint8_t byte) {
   return line;
 }
 
-using Results = std::vector<std::pair<std::size_t, int>>;
-
-TEST(FrameSyncTest, LeadingBlockIsSplitIntoItsFields) {
+TEST_F(FrameSyncTest, LeadingBlockIsSplitIntoItsFields) {
   struct Case {
     const char* model;
     const char* expected_model;
@@ -82,9 +88,9 @@ TEST(FrameSyncTest, LeadingBlockIsSplitIntoItsFields) {
     lead[70] = 3;
 
     const FeedOutcome outcome = FeedStream(lead);
-    EXPECT_EQ(outcome.results, (Results{{127, kFeedLeadingBlock}}));
+    EXPECT_EQ(outcome.results, (Results{{127, FeedResult::kLeadingBlock}}));
     EXPECT_EQ(outcome.warnings, "");
-    const LeadingBlock& block = g_context.decoder.leading_block;
+    const LeadingBlock& block = decoder_.messages.leading_block;
     EXPECT_EQ(std::memcmp(block.lead_text, lead.data(), 60), 0);
     EXPECT_EQ(block.lead_text[60], '\0');
     EXPECT_EQ(block.lead_byte_60, 0x7F);
@@ -97,14 +103,15 @@ TEST(FrameSyncTest, LeadingBlockIsSplitIntoItsFields) {
 
 // Whatever the first 128 bytes hold, even sync bytes, they are the leading
 // block; hunting starts right after it.
-TEST(FrameSyncTest, FirstBytesAreTheLeadingBlockWhateverTheyHold) {
+TEST_F(FrameSyncTest, FirstBytesAreTheLeadingBlockWhateverTheyHold) {
   const Bytes stream = Concat({Bytes(128, codec::kSync1), Frame(999, 0)});
   const FeedOutcome outcome = FeedStream(stream);
-  EXPECT_EQ(outcome.results, (Results{{127, kFeedLeadingBlock}, {stream.size() - 1, kFeedFrame}}));
+  EXPECT_EQ(outcome.results,
+            (Results{{127, FeedResult::kLeadingBlock}, {stream.size() - 1, FeedResult::kFrame}}));
   EXPECT_EQ(outcome.warnings, "zodadoz: Warning: Unknown message ID (999)\n");
 }
 
-TEST(FrameSyncTest, FileStartingWithAFrameLosesItToTheLeadingBlock) {
+TEST_F(FrameSyncTest, FileStartingWithAFrameLosesItToTheLeadingBlock) {
   const Bytes first = Frame(999, 200);
   const Bytes second = Frame(codec::kTime, 44);
   // Every byte of the first frame after byte 127 is warned about once.
@@ -115,14 +122,15 @@ TEST(FrameSyncTest, FileStartingWithAFrameLosesItToTheLeadingBlock) {
   }
   const Bytes stream = Concat({first, second});
   const FeedOutcome outcome = FeedStream(stream);
-  EXPECT_EQ(outcome.results, (Results{{127, kFeedLeadingBlock}, {stream.size() - 1, kFeedFrame}}));
+  EXPECT_EQ(outcome.results,
+            (Results{{127, FeedResult::kLeadingBlock}, {stream.size() - 1, FeedResult::kFrame}}));
   EXPECT_EQ(outcome.warnings, expected);
-  EXPECT_EQ(g_context.decoder.header.message_id, codec::kTime);
+  EXPECT_EQ(decoder_.header.message_id, codec::kTime);
 }
 
 // A broken frame start is skipped byte by byte; the byte that broke the
 // sync is not tried again as a sync 1, and the next good frame decodes.
-TEST(FrameSyncTest, BrokenFrameStartsAreSkipped) {
+TEST_F(FrameSyncTest, BrokenFrameStartsAreSkipped) {
   struct Case {
     Bytes start;
     std::string warnings;
@@ -140,12 +148,12 @@ TEST(FrameSyncTest, BrokenFrameStartsAreSkipped) {
     const Bytes stream = Concat({Lead(), c.start, good});
     const FeedOutcome outcome = FeedStream(stream);
     EXPECT_EQ(outcome.results,
-              (Results{{127, kFeedLeadingBlock}, {stream.size() - 1, kFeedFrame}}));
+              (Results{{127, FeedResult::kLeadingBlock}, {stream.size() - 1, FeedResult::kFrame}}));
     EXPECT_EQ(outcome.warnings, c.warnings);
   }
 }
 
-TEST(FrameSyncTest, AaAa4412LosesTheWholeFrame) {
+TEST_F(FrameSyncTest, AaAa4412LosesTheWholeFrame) {
   const Bytes lost = Frame(codec::kTime, 44, 0x02);
   std::string expected = SyncWarning(2, 0xAA);
   for (std::size_t i = 1; i < lost.size(); ++i) {
@@ -153,11 +161,11 @@ TEST(FrameSyncTest, AaAa4412LosesTheWholeFrame) {
     expected += SyncWarning(1, lost[i]);
   }
   const FeedOutcome outcome = FeedStream(Concat({Lead(), {0xAA}, lost}));
-  EXPECT_EQ(outcome.results, (Results{{127, kFeedLeadingBlock}}));
+  EXPECT_EQ(outcome.results, (Results{{127, FeedResult::kLeadingBlock}}));
   EXPECT_EQ(outcome.warnings, expected);
 }
 
-TEST(FrameSyncTest, HeaderFieldsAreDecoded) {
+TEST_F(FrameSyncTest, HeaderFieldsAreDecoded) {
   codec::FrameHeaderFields fields;
   fields.message_id = codec::kFileHdr;
   fields.message_type = 0x12;
@@ -171,9 +179,10 @@ TEST(FrameSyncTest, HeaderFieldsAreDecoded) {
   fields.reserved = 0xBEEF;
   fields.receiver_sw_version = 0x4321;
   const Bytes stream = Concat({Lead(), codec::EncodeFrame(fields, Bytes(30, 0))});
-  EXPECT_EQ(FeedStream(stream).results.back(), std::make_pair(stream.size() - 1, kFeedFrame));
+  EXPECT_EQ(FeedStream(stream).results.back(),
+            std::make_pair(stream.size() - 1, FeedResult::kFrame));
 
-  const MessageHeader& h = g_context.decoder.header;
+  const MessageHeader& h = decoder_.header;
   EXPECT_EQ(h.header_length, 28);
   EXPECT_EQ(h.message_id, codec::kFileHdr);
   EXPECT_EQ(h.message_type, 0x12);
@@ -189,10 +198,10 @@ TEST(FrameSyncTest, HeaderFieldsAreDecoded) {
   EXPECT_EQ(h.receiver_sw_version, 0x4321);
 }
 
-TEST(FrameSyncTest, MessageLengthLimit) {
+TEST_F(FrameSyncTest, MessageLengthLimit) {
   const Bytes at_limit = Frame(999, 2016);
   FeedOutcome outcome = FeedStream(Concat({Lead(), at_limit}));
-  EXPECT_EQ(outcome.results.back(), std::make_pair(127 + at_limit.size(), kFeedFrame));
+  EXPECT_EQ(outcome.results.back(), std::make_pair(127 + at_limit.size(), FeedResult::kFrame));
   EXPECT_EQ(outcome.warnings, "zodadoz: Warning: Unknown message ID (999)\n");
 
   // The length is refused as soon as the header is complete; hunting
@@ -203,13 +212,13 @@ TEST(FrameSyncTest, MessageLengthLimit) {
   const Bytes good = Frame(codec::kTime, 0);
   const Bytes stream = Concat({Lead(), over, good});
   outcome = FeedStream(stream);
-  EXPECT_EQ(outcome.results, (Results{{127, kFeedLeadingBlock},
-                                      {127 + over.size(), kFeedFailed},
-                                      {stream.size() - 1, kFeedFrame}}));
+  EXPECT_EQ(outcome.results, (Results{{127, FeedResult::kLeadingBlock},
+                                      {127 + over.size(), FeedResult::kFailed},
+                                      {stream.size() - 1, FeedResult::kFrame}}));
   EXPECT_EQ(outcome.warnings, "zodadoz: Warning: MSG Length (2017) is bigger than 2016\n");
 }
 
-TEST(FrameSyncTest, BodyOverItsMessageLimitIsRejectedBeforeDecoding) {
+TEST_F(FrameSyncTest, BodyOverItsMessageLimitIsRejectedBeforeDecoding) {
   struct Case {
     std::uint16_t id;
     int limit;
@@ -221,18 +230,19 @@ TEST(FrameSyncTest, BodyOverItsMessageLimitIsRejectedBeforeDecoding) {
       {148, 936, "GROUPDEF"}, {153, 92, "SITEDEF"}, {156, 96, "PROJECTDEF"},
   };
   for (const Case& c : cases) {
-    g_context.decoder.observations.obs_count = 77;  // a decoder run would change it
+    decoder_.messages.observations.obs_count = 77;  // a decoder run would change it
     const Bytes stream = Concat({Lead(), Frame(c.id, c.limit + 1, 0)});
     const FeedOutcome outcome = FeedStream(stream);
-    EXPECT_EQ(outcome.results.back(), std::make_pair(stream.size() - 1, kFeedFailed)) << c.name;
+    EXPECT_EQ(outcome.results.back(), std::make_pair(stream.size() - 1, FeedResult::kFailed))
+        << c.name;
     EXPECT_EQ(outcome.warnings, "zodadoz: Warning: " + std::string(c.name) + " (" +
                                     std::to_string(c.limit + 1) + ") is bigger than " +
                                     std::to_string(c.limit) + "\n");
-    EXPECT_EQ(g_context.decoder.observations.obs_count, 77u) << c.name;
+    EXPECT_EQ(decoder_.messages.observations.obs_count, 77u) << c.name;
   }
 }
 
-TEST(FrameSyncTest, MessagesAtOrBelowTheirLimitAreDecoded) {
+TEST_F(FrameSyncTest, MessagesAtOrBelowTheirLimitAreDecoded) {
   // RANGECMP at its full 964 bytes: one observation, then padding.
   codec::RangeCmpObservation observation;
   observation.prn = 17;
@@ -242,10 +252,10 @@ TEST(FrameSyncTest, MessagesAtOrBelowTheirLimitAreDecoded) {
   fields.message_id = codec::kRangeCmp;
   Bytes stream = Concat({Lead(), codec::EncodeFrame(fields, rangecmp)});
   FeedOutcome outcome = FeedStream(stream);
-  EXPECT_EQ(outcome.results.back(), std::make_pair(stream.size() - 1, kFeedFrame));
+  EXPECT_EQ(outcome.results.back(), std::make_pair(stream.size() - 1, FeedResult::kFrame));
   EXPECT_EQ(outcome.warnings, "");
-  EXPECT_EQ(g_context.decoder.observations.obs_count, 1u);
-  EXPECT_EQ(g_context.decoder.observations.prn[0], 17);
+  EXPECT_EQ(decoder_.messages.observations.obs_count, 1u);
+  EXPECT_EQ(decoder_.messages.observations.prn[0], 17);
 
   // The messages kept only for their length check, empty or full.
   const std::pair<std::uint16_t, std::size_t> plain[] = {{codec::kTime, codec::kMaxTime},
@@ -255,13 +265,14 @@ TEST(FrameSyncTest, MessagesAtOrBelowTheirLimitAreDecoded) {
     for (std::size_t length : {std::size_t{0}, limit}) {
       stream = Concat({Lead(), Frame(id, length)});
       outcome = FeedStream(stream);
-      EXPECT_EQ(outcome.results.back(), std::make_pair(stream.size() - 1, kFeedFrame)) << id;
+      EXPECT_EQ(outcome.results.back(), std::make_pair(stream.size() - 1, FeedResult::kFrame))
+          << id;
       EXPECT_EQ(outcome.warnings, "") << id;
     }
   }
 }
 
-TEST(FrameSyncTest, CrcMismatchIsReportedWithBothValues) {
+TEST_F(FrameSyncTest, CrcMismatchIsReportedWithBothValues) {
   Bytes bad = Frame(codec::kTime, 44);
   bad[40] ^= 0x10;
   const std::size_t covered = bad.size() - codec::kCrcLength;
@@ -272,31 +283,32 @@ TEST(FrameSyncTest, CrcMismatchIsReportedWithBothValues) {
 
   const Bytes stream = Concat({Lead(), bad, Frame(codec::kTime, 44)});
   const FeedOutcome outcome = FeedStream(stream);
-  EXPECT_EQ(outcome.results, (Results{{127, kFeedLeadingBlock},
-                                      {127 + bad.size(), kFeedFailed},
-                                      {stream.size() - 1, kFeedFrame}}));
+  EXPECT_EQ(outcome.results, (Results{{127, FeedResult::kLeadingBlock},
+                                      {127 + bad.size(), FeedResult::kFailed},
+                                      {stream.size() - 1, FeedResult::kFrame}}));
   EXPECT_EQ(outcome.warnings, expected);
 }
 
-TEST(FrameSyncTest, FrameCutOffByTheEndOfTheFileIsSilent) {
+TEST_F(FrameSyncTest, FrameCutOffByTheEndOfTheFileIsSilent) {
   const Bytes frame = Frame(codec::kTime, 44);
   for (std::size_t kept : {std::size_t{3}, std::size_t{20}, std::size_t{50}, frame.size() - 1}) {
     const FeedOutcome outcome =
         FeedStream(Concat({Lead(), Bytes(frame.begin(), frame.begin() + kept)}));
-    EXPECT_EQ(outcome.results, (Results{{127, kFeedLeadingBlock}})) << kept;
+    EXPECT_EQ(outcome.results, (Results{{127, FeedResult::kLeadingBlock}})) << kept;
     EXPECT_EQ(outcome.warnings, "") << kept;
   }
 }
 
 // A new file restarts the leading block and the hunt, even when the last
 // file ended inside a frame.
-TEST(FrameSyncTest, FirstByteOfAFileRestartsTheSynchroniser) {
+TEST_F(FrameSyncTest, FirstByteOfAFileRestartsTheSynchroniser) {
   const Bytes frame = Frame(codec::kTime, 44);
   FeedStream(Concat({Lead(), Bytes(frame.begin(), frame.begin() + 40)}));
 
   const Bytes stream = Concat({Lead(), frame});
   const FeedOutcome outcome = FeedStream(stream);
-  EXPECT_EQ(outcome.results, (Results{{127, kFeedLeadingBlock}, {stream.size() - 1, kFeedFrame}}));
+  EXPECT_EQ(outcome.results,
+            (Results{{127, FeedResult::kLeadingBlock}, {stream.size() - 1, FeedResult::kFrame}}));
   EXPECT_EQ(outcome.warnings, "");
 }
 

@@ -21,11 +21,11 @@ using codec::TrackingStatusFields;
 using testing::MakeFrameBuffer;
 using testing::StderrCapture;
 
-ObservationSet DecodeBody(const Bytes& body, int* result = nullptr) {
+ObservationSet DecodeBody(const Bytes& body, bool* decoded = nullptr) {
   ObservationSet set;
   const testing::FrameBuffer frame = MakeFrameBuffer(codec::kRangeCmp, body);
-  const int r = DecodeRangeCmp(frame.data(), &set);
-  if (result != nullptr) *result = r;
+  const bool accepted = DecodeRangeCmp(frame.data(), &set, LogSink());
+  if (decoded != nullptr) *decoded = accepted;
   return set;
 }
 
@@ -199,41 +199,42 @@ TEST(RangeCmpTest, ChannelStatusFieldPositions) {
 }
 
 TEST(RangeCmpTest, ObservationCountLimit) {
-  int result = -2;
-  ObservationSet set = DecodeBody(codec::EncodeRangeCmpBody({}), &result);
-  EXPECT_EQ(result, 0);
+  bool decoded = false;
+  ObservationSet set = DecodeBody(codec::EncodeRangeCmpBody({}), &decoded);
+  EXPECT_TRUE(decoded);
   EXPECT_EQ(set.obs_count, 0u);
 
   std::vector<RangeCmpObservation> observations(33);
   for (std::size_t i = 0; i < observations.size(); ++i) {
     observations[i].prn = static_cast<std::uint8_t>(i);
   }
-  set = DecodeBody(codec::EncodeRangeCmpBody(observations), &result);
-  EXPECT_EQ(result, 0);
+  set = DecodeBody(codec::EncodeRangeCmpBody(observations), &decoded);
+  EXPECT_TRUE(decoded);
   EXPECT_EQ(set.obs_count, 33u);
   EXPECT_EQ(set.prn[32], 32);
 
   observations.emplace_back();
   StderrCapture err;
-  set = DecodeBody(codec::EncodeRangeCmpBody(observations), &result);
+  set = DecodeBody(codec::EncodeRangeCmpBody(observations), &decoded);
   EXPECT_EQ(err.Stop(), "zodadoz: Warning: Number of OBS in RANGECMP (34) is bigger than 33\n");
-  EXPECT_EQ(result, -1);
+  EXPECT_FALSE(decoded);
   EXPECT_EQ(set.obs_count, 0u);
 }
 
 TEST(RangeCmpTest, RangeChecksOnlyItsCount) {
-  EXPECT_EQ(DecodeRange(MakeFrameBuffer(codec::kRange, codec::EncodeRangeBody(33)).data()), 0);
+  EXPECT_TRUE(
+      DecodeRange(MakeFrameBuffer(codec::kRange, codec::EncodeRangeBody(33)).data(), LogSink()));
   StderrCapture err;
-  EXPECT_EQ(DecodeRange(MakeFrameBuffer(codec::kRange, codec::EncodeRangeBody(34, 0)).data()), -1);
+  EXPECT_FALSE(
+      DecodeRange(MakeFrameBuffer(codec::kRange, codec::EncodeRangeBody(34, 0)).data(), LogSink()));
   EXPECT_EQ(err.Stop(), "zodadoz: Warning: Number of OBS in RANGE (34) is bigger than 33\n");
 }
 
 // The count is an unsigned field: a huge claim prints its unsigned value.
 TEST(RangeCmpTest, HugeCountsPrintUnsigned) {
   StderrCapture err;
-  EXPECT_EQ(
-      DecodeRange(MakeFrameBuffer(codec::kRange, codec::EncodeRangeBody(0xFFFFFFFFu, 0)).data()),
-      -1);
+  EXPECT_FALSE(DecodeRange(
+      MakeFrameBuffer(codec::kRange, codec::EncodeRangeBody(0xFFFFFFFFu, 0)).data(), LogSink()));
   EXPECT_EQ(err.Stop(),
             "zodadoz: Warning: Number of OBS in RANGE (4294967295) is bigger than 33\n");
 }

@@ -21,7 +21,7 @@ using testing::StderrCapture;
 constexpr double kGpsPi = 3.1415926535898;
 
 struct Decoded {
-  int result;
+  bool accepted;
   EphemerisRecord ephemeris;
 };
 
@@ -34,14 +34,14 @@ Decoded Decode(const Bytes& body, std::uint16_t gps_week = 0, std::uint32_t gps_
   header.gps_week = gps_week;
   header.gps_milliseconds = gps_milliseconds;
   Decoded out{};
-  out.result = DecodeRawEphem(frame.data(), header, &out.ephemeris);
+  out.accepted = DecodeRawEphem(frame.data(), header, &out.ephemeris, LogSink());
   return out;
 }
 
 TEST(RawEphemTest, RealisticEphemerisSurvivesTheRoundTrip) {
   const codec::BroadcastEphemeris in = codec::ExampleEphemeris(2200, 345600, 0x2A5);
   const Decoded d = Decode(codec::EncodeRawEphemBody(12, 2200, 345600, in), 2200, 339000123);
-  ASSERT_EQ(d.result, 0);
+  ASSERT_TRUE(d.accepted);
   const EphemerisRecord& e = d.ephemeris;
   EXPECT_EQ(e.prn, 12u);
   EXPECT_EQ(e.ref_week, 2200u);
@@ -187,7 +187,7 @@ TEST(RawEphemTest, SubframeFieldsAtTheirExtremes) {
       for (std::size_t i = 0; i < p.bytes.size(); ++i) body[p.subframe + p.byte + i] = p.bytes[i];
     }
     const Decoded d = Decode(body);
-    ASSERT_EQ(d.result, 0);
+    ASSERT_TRUE(d.accepted);
     c.check(d.ephemeris);
   }
 }
@@ -198,7 +198,7 @@ TEST(RawEphemTest, IodeMismatchIsRefused) {
   StderrCapture err;
   const Decoded d = Decode(codec::EncodeRawEphemBody(3, 100, 7200, in));
   EXPECT_EQ(err.Stop(), "zodadoz: Warning: IODE value is different: subframe 1(5) 2(6) 3(5)\n");
-  EXPECT_EQ(d.result, -1);
+  EXPECT_FALSE(d.accepted);
   // The angular terms were not converted.
   EXPECT_NEAR(d.ephemeris.m0, 1.2 / kGpsPi, 1e-9);
 }

@@ -9,8 +9,8 @@
 #include <string>
 #include <utility>
 
+#include "base/allocator.h"
 #include "hardening/conversion_session.h"
-#include "interface/allocator.h"
 #include "support/survey_raw_file.h"
 #include "support/test_files.h"
 

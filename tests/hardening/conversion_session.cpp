@@ -16,7 +16,7 @@ ConversionSession::ConversionSession(const codec::Bytes& raw)
 
 ConversionSession::~ConversionSession() { DestroySVDataKTR(&obs, &eph); }
 
-int ConversionSession::Run(Worker worker) {
+int ConversionSession::Run(KTR_WORKER worker) {
   return worker(raw_.c_str(), output_directory_.c_str(), antenna_list_.c_str(),
                 receiver_list_.c_str(), 1, log_.c_str(), &site_info, &bestpos, &ionutc, &obs_info,
                 &eph_info, &obs, &eph);

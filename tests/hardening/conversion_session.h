@@ -51,10 +51,7 @@ class ConversionSession {
   KTR_EPH eph{};
 
  private:
-  using Worker = std::int32_t (*)(const char*, const char*, const char*, const char*, std::uint8_t,
-                                  const char*, KTR_SITE_INFO*, KTR_BESTPOS*, KTR_IONUTC*,
-                                  KTR_OBS_INFO*, KTR_EPH_INFO*, KTR_OBS*, KTR_EPH*);
-  int Run(Worker worker);
+  int Run(KTR_WORKER worker);
 };
 
 // Every epoch's records and every PRN entry's records are where their counts

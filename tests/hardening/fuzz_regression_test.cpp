@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "timeutil/line_buffer.h"
+#include "format/line_buffer.h"
 
 namespace zodadoz::testing {
 namespace {

@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "interface/library_context.h"
 #include "support/test_files.h"
 #include "zodadoz/zodadoz.h"
 
@@ -47,7 +46,6 @@ KTR_OBS_EPOCH_REC Satellite(int prn, int health) {
 class SvInfoReportTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetContext();
     directory_ = dir_.path() + "/";
     dat_file_ = "C:\\survey\\day1/site0010.dat";
     antenna_list_ = dir_.File("antenna.lst");
@@ -56,12 +54,11 @@ class SvInfoReportTest : public ::testing::Test {
               "[ANT A]\nANTENNA_TYPE=ANT A\n"
               "ANTENNA_MEASUREMENT1=jp,Slant height,S,0.1200,0.0350\n");
     WriteFile(receiver_list_, "[ZDR-TEST]\nRECEIVER_TYPE=ZDR-TEST\n");
-    g_context.output_directory = directory_.data();
-    g_context.dat_file_name = dat_file_.data();
-    g_context.antenna_list_file = antenna_list_.data();
-    g_context.receiver_list_file = receiver_list_.data();
+    output_directory_ = directory_.c_str();
+    dat_file_name_ = dat_file_.c_str();
+    lists_ = ListFiles{antenna_list_.c_str(), receiver_list_.c_str()};
 
-    KTR_SITE_INFO& site = g_context.site_info;
+    KTR_SITE_INFO& site = site_;
     SetText(site.file_base_name, "site0010");
     SetText(site.marker_name, "MARK A");
     site.has_marker_name = 1;
@@ -81,7 +78,7 @@ class SvInfoReportTest : public ::testing::Test {
     site.approx_z = 3698211.8;
     site.leap_seconds = 18;
 
-    KTR_BESTPOS& bestpos = g_context.bestpos;
+    KTR_BESTPOS& bestpos = bestpos_;
     SetText(bestpos.session_id, "S1");
     bestpos.elevation_mask = 15;
     bestpos.obs_type_count = 3;
@@ -89,7 +86,7 @@ class SvInfoReportTest : public ::testing::Test {
     bestpos.obs_types[1] = 3;
     bestpos.obs_types[2] = 12;
 
-    KTR_OBS_INFO& obs = g_context.obs_info;
+    KTR_OBS_INFO& obs = obs_info_;
     obs.first_week = 1023;  // a receiver week counted modulo 1024
     obs.first_seconds = 345600.5;
     obs.last_week = 1050;
@@ -110,31 +107,22 @@ class SvInfoReportTest : public ::testing::Test {
     obs.health_seen[7] = 1;
   }
 
-  void TearDown() override {
-    // The names belong to the test, not to the library's allocator.
-    g_context.output_directory = nullptr;
-    g_context.dat_file_name = nullptr;
-    g_context.antenna_list_file = nullptr;
-    g_context.receiver_list_file = nullptr;
-    CleanupContext();
-  }
-
   std::string ReportPath() const { return directory_ + "site0010.log"; }
 
   // Writes the report and reads it back; diagnostics are kept in `stderr_`.
   std::vector<std::string> WriteReport(const KTR_OBS& store) {
     CapturedStream err(CapturedStream::kStderr);
     CapturedStream out(CapturedStream::kStdout);
-    EXPECT_EQ(0, WriteSvInfoReport(&store));
+    EXPECT_TRUE(Write(store));
     stdout_ = out.Stop();
     stderr_ = err.Stop();
-    CleanupContextFiles();
     return ReadLines(ReportPath());
   }
 
-  static void CleanupContextFiles() {
-    if (g_context.sv_report_file != nullptr) std::fclose(g_context.sv_report_file);
-    g_context.sv_report_file = nullptr;
+  // The whole report; false when it could not be opened or written.
+  bool Write(const KTR_OBS& store) {
+    return WriteSvInfoReport(site_, &bestpos_, obs_info_, &store, dat_file_name_, output_directory_,
+                             lists_, LogSink());
   }
 
   // The header lines; the body follows "END OF HEADER".
@@ -145,6 +133,12 @@ class SvInfoReportTest : public ::testing::Test {
   }
 
   TempDir dir_;
+  KTR_SITE_INFO site_{};
+  KTR_BESTPOS bestpos_{};
+  KTR_OBS_INFO obs_info_{};
+  ListFiles lists_{};
+  const char* dat_file_name_ = nullptr;
+  const char* output_directory_ = nullptr;
   std::string directory_;
   std::string dat_file_;
   std::string antenna_list_;
@@ -203,8 +197,8 @@ TEST_F(SvInfoReportTest, WritesTheLabelledHeaderInOrder) {
   for (const std::string& line : lines) EXPECT_EQ(80u, line.size()) << line;
   EXPECT_EQ("", stderr_);
   EXPECT_EQ("zodadoz: created SV Info file: " + ReportPath() + "\n", stdout_);
-  // The offsets are kept in the context's record as well.
-  EXPECT_NEAR(std::sqrt(1.5 * 1.5 - 0.12 * 0.12) - 0.035, g_context.bestpos.antenna_delta_h, 1e-12);
+  // The offsets are kept in the writer's record as well.
+  EXPECT_NEAR(std::sqrt(1.5 * 1.5 - 0.12 * 0.12) - 0.035, bestpos_.antenna_delta_h, 1e-12);
 }
 
 TEST_F(SvInfoReportTest, FileNameIsThePartAfterTheLastSeparator) {
@@ -216,7 +210,7 @@ TEST_F(SvInfoReportTest, FileNameIsThePartAfterTheLastSeparator) {
   };
   for (const auto& [path, shown] : cases) {
     std::string name = path;
-    g_context.dat_file_name = name.data();
+    dat_file_name_ = name.c_str();
     const std::vector<std::string> lines = WriteReport(empty_store_);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(Row(shown, "FILE NAME"), lines[0]) << path;
@@ -224,12 +218,12 @@ TEST_F(SvInfoReportTest, FileNameIsThePartAfterTheLastSeparator) {
 }
 
 TEST_F(SvInfoReportTest, AbsentOrUnlistedFactsLeaveTheirValuesEmpty) {
-  KTR_SITE_INFO& site = g_context.site_info;
+  KTR_SITE_INFO& site = site_;
   SetText(site.marker_name, std::string(65, 'M'));
   SetText(site.receiver_type, "UNKNOWN RX");
   site.has_antenna_type = 0;  // height without type: no reduction
-  g_context.bestpos.obs_type_count = 0;
-  g_context.obs_info.health_seen[20] = 2;
+  bestpos_.obs_type_count = 0;
+  obs_info_.health_seen[20] = 2;
   const std::vector<std::string> header = Header(WriteReport(empty_store_));
   auto line_of = [&](const std::string& label) {
     for (const std::string& line : header) {
@@ -255,7 +249,7 @@ TEST_F(SvInfoReportTest, AbsentOrUnlistedFactsLeaveTheirValuesEmpty) {
 }
 
 TEST_F(SvInfoReportTest, AntennaHeightThatCannotBeReducedFallsBackToTheMeasuredHeight) {
-  g_context.site_info.antenna_height = 0.05;  // shorter than the antenna radius
+  site_.antenna_height = 0.05;  // shorter than the antenna radius
   const std::vector<std::string> header = Header(WriteReport(empty_store_));
   EXPECT_NE(header.end(), std::find(header.begin(), header.end(), Row("0.050", "ANT DELTA H")));
   EXPECT_NE(std::string::npos,
@@ -325,7 +319,7 @@ TEST_F(SvInfoBodyTest, WritesEpochAndSatelliteLines) {
 }
 
 TEST_F(SvInfoBodyTest, RemovesTheReceiverClockOffsetFromPhasesWhenAsked) {
-  g_context.site_info.clock_offset_applied = 1;
+  site_.clock_offset_applied = 1;
   const std::vector<std::string> body = Body();
   ASSERT_EQ(5u, body.size());
   // 1e-7 s of clock offset is 157.542 L1 cycles and 122.76 L2 cycles.
@@ -334,7 +328,7 @@ TEST_F(SvInfoBodyTest, RemovesTheReceiverClockOffsetFromPhasesWhenAsked) {
 }
 
 TEST_F(SvInfoReportTest, ChoosesTheBaseNameByFileNameMode) {
-  KTR_SITE_INFO& site = g_context.site_info;
+  KTR_SITE_INFO& site = site_;
   SetText(site.rinex_short_name, "SITE0940");
   SetText(site.user_file_name, "mine");
   const std::pair<int, std::string> cases[] = {
@@ -342,27 +336,25 @@ TEST_F(SvInfoReportTest, ChoosesTheBaseNameByFileNameMode) {
   for (const auto& [mode, file] : cases) {
     site.file_name_mode = static_cast<std::uint8_t>(mode);
     CapturedStream out(CapturedStream::kStdout);
-    EXPECT_EQ(0, WriteSvInfoReport(&empty_store_));
+    EXPECT_TRUE(Write(empty_store_));
     EXPECT_EQ("zodadoz: created SV Info file: " + directory_ + file + "\n", out.Stop());
-    CleanupContextFiles();
     EXPECT_EQ(0, access((directory_ + file).c_str(), F_OK)) << file;
   }
 }
 
 TEST_F(SvInfoReportTest, RefusesAFileItCannotOpenOrName) {
   std::string missing = directory_ + "missing/";
-  g_context.output_directory = missing.data();
+  output_directory_ = missing.c_str();
   CapturedStream err(CapturedStream::kStderr);
-  EXPECT_EQ(-1, WriteSvInfoReport(&empty_store_));
+  EXPECT_FALSE(Write(empty_store_));
   EXPECT_EQ("zodadoz: Warning: fopen for SV Info file (" + missing +
                 "site0010.log): No such file or directory\n",
             err.Stop());
-  EXPECT_EQ(nullptr, g_context.sv_report_file);
 
   std::string long_directory = "/" + std::string(1100, 'd') + "/";
-  g_context.output_directory = long_directory.data();
+  output_directory_ = long_directory.c_str();
   CapturedStream err2(CapturedStream::kStderr);
-  EXPECT_EQ(-1, WriteSvInfoReport(&empty_store_));
+  EXPECT_FALSE(Write(empty_store_));
   EXPECT_EQ(
       "zodadoz: Warning: file name too long (SV Info file: " + long_directory + "site0010.log)\n",
       err2.Stop());
@@ -374,9 +366,8 @@ TEST_F(SvInfoBodyTest, AFailedWriteIsRememberedAndTheReportGoesOn) {
   const KTR_OBS store{static_cast<std::uint32_t>(epochs.size()), epochs.data()};
   ASSERT_EQ(0, symlink("/dev/full", ReportPath().c_str()));
   CapturedStream err(CapturedStream::kStderr);
-  EXPECT_EQ(0, WriteSvInfoReport(&store));
+  EXPECT_FALSE(Write(store));
   const std::string diagnostics = err.Stop();
-  EXPECT_TRUE(g_context.sv_report_write_failed);
   const std::string warning =
       "zodadoz: Warning: vfprintf (SV REPORT file): No space left on device\n";
   const std::size_t first = diagnostics.find(warning);
@@ -387,34 +378,8 @@ TEST_F(SvInfoBodyTest, AFailedWriteIsRememberedAndTheReportGoesOn) {
 TEST_F(SvInfoReportTest, AFailureOnlyTheFinalFlushSeesIsRemembered) {
   ASSERT_EQ(0, symlink("/dev/full", ReportPath().c_str()));
   CapturedStream err(CapturedStream::kStderr);
-  EXPECT_EQ(0, WriteSvInfoReport(&empty_store_));  // the header alone fits the stream's buffer
+  EXPECT_FALSE(Write(empty_store_));  // the header alone fits the stream's buffer
   EXPECT_EQ("zodadoz: Warning: fflush (SV REPORT file): No space left on device\n", err.Stop());
-  EXPECT_TRUE(g_context.sv_report_write_failed);
-}
-
-// Through the exported worker: a report that could not be opened or written
-// is a failure for the host.
-TEST_F(SvInfoReportTest, MakeSVInfoKTRReportsOpenAndWriteFailures) {
-  KTR_SITE_INFO site = g_context.site_info;
-  KTR_BESTPOS bestpos = g_context.bestpos;
-  KTR_IONUTC ionutc = g_context.ionutc;
-  KTR_OBS_INFO obs_info = g_context.obs_info;
-  KTR_EPH_INFO eph_info = g_context.eph_info;
-  KTR_OBS obs{0, nullptr};
-  KTR_EPH eph{0, 0, nullptr};
-  auto make = [&](const std::string& directory) {
-    CapturedStream err(CapturedStream::kStderr);
-    CapturedStream out(CapturedStream::kStdout);
-    return MakeSVInfoKTR(dat_file_.c_str(), directory.c_str(), antenna_list_.c_str(),
-                         receiver_list_.c_str(), 0, nullptr, &site, &bestpos, &ionutc, &obs_info,
-                         &eph_info, &obs, &eph);
-  };
-  EXPECT_EQ(0, make(directory_));
-  EXPECT_EQ(Row("site0010.dat", "FILE NAME"), ReadLines(ReportPath()).at(0));
-  EXPECT_EQ(-1, make(directory_ + "missing/"));
-  ASSERT_EQ(0, std::remove(ReportPath().c_str()));
-  ASSERT_EQ(0, symlink("/dev/full", ReportPath().c_str()));
-  EXPECT_EQ(-1, make(directory_));
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "interface/library_context.h"
 #include "rinex/rinex_fixture.h"
 
 namespace zodadoz::testing {
@@ -23,14 +22,11 @@ std::string OrbitField(const std::string& line, int k) { return line.substr(3 + 
 
 class NavigationFileTest : public RinexTest {
  protected:
-  void SetUp() override {
-    RinexTest::SetUp();
-    OpenOutputs();
-  }
+  void SetUp() override { OpenOutputs(); }
 };
 
 TEST_F(NavigationFileTest, HeaderWithIonosphereUtcAndLeapSeconds) {
-  KTR_IONUTC& ionutc = g_context.ionutc;
+  KTR_IONUTC& ionutc = ionutc_;
   ionutc.ionutc_valid = 1;
   const double alpha[] = {1.1176e-08, -1.4901e-08, -5.9605e-08, 1.1921e-07};
   const double beta[] = {90112.0, -65536.0, -131072.0, 393216.0};
@@ -40,10 +36,10 @@ TEST_F(NavigationFileTest, HeaderWithIonosphereUtcAndLeapSeconds) {
   ionutc.utc_a1 = -8.881784197001e-16;
   ionutc.utc_tot = 503808.7;
   ionutc.utc_week = 800;
-  g_context.site_info.has_leap_seconds = 1;
-  g_context.site_info.leap_seconds = 16;
+  site_.has_leap_seconds = 1;
+  site_.leap_seconds = 16;
   CapturedStream err(CapturedStream::kStderr);
-  EXPECT_EQ(WriteNavigationHeader(), 0);
+  WriteNavigationHeader(site_, ionutc_, &nav_file_, log_);
   EXPECT_EQ(err.Stop(), "");
 
   const auto lines = NavLines();
@@ -62,24 +58,23 @@ TEST_F(NavigationFileTest, HeaderWithIonosphereUtcAndLeapSeconds) {
 }
 
 TEST_F(NavigationFileTest, UtcWeek) {
-  g_context.ionutc.ionutc_valid = 1;
+  ionutc_.ionutc_valid = 1;
   // A week of 0 means none was sent; receiver weeks below 1050 are the later
   // ones.
   const std::pair<std::uint16_t, std::string> cases[] = {
       {0, "        0"}, {800, "     1824"}, {1049, "     2073"}, {1050, "     1050"}};
   for (const auto& [week, text] : cases) {
-    std::fclose(g_context.rinex_nav_file);
-    g_context.rinex_nav_file = std::fopen(dir_.File("nav.txt").c_str(), "w");
-    g_context.ionutc.utc_week = week;
+    OpenOutputs();
+    ionutc_.utc_week = week;
     CapturedStream err(CapturedStream::kStderr);
-    WriteNavigationHeader();
+    WriteNavigationHeader(site_, ionutc_, &nav_file_, log_);
     EXPECT_EQ(NavLines()[5].substr(50, 10), text + " ") << week;
   }
 }
 
 TEST_F(NavigationFileTest, HeaderWithoutIonosphereOrLeapSeconds) {
   CapturedStream err(CapturedStream::kStderr);
-  WriteNavigationHeader();
+  WriteNavigationHeader(site_, ionutc_, &nav_file_, log_);
   EXPECT_EQ(err.Stop(), "zodadoz: Warning: could not find Leap Seconds\n");
   const auto lines = NavLines();
   ASSERT_EQ(lines.size(), 4u);
@@ -128,7 +123,7 @@ TEST_F(NavigationFileTest, RecordOfEightLines) {
   std::vector<KTR_EPH_PRN_REC> records = {GoldenEphemeris()};
   KTR_EPH_PRN entry{3, 1, records.data()};
   KTR_EPH store{1, 1, &entry};
-  EXPECT_EQ(WriteNavigationRecords(&store), 0);
+  WriteNavigationRecords(&store, &nav_file_);
 
   const std::vector<std::string> expected = {
       " 3 14  5  1  2  0  0.0-1.234567890123D-04-1.500000000000D-12 0.000000000000D+00",
@@ -161,7 +156,7 @@ TEST_F(NavigationFileTest, RecordsInStoreOrderWithWeeksAccuracyAndFitIntervals) 
   std::vector<KTR_EPH_PRN_REC> prn5 = {ten_bit_week, previous_week};
   KTR_EPH_PRN entries[] = {{3, 1, prn3.data()}, {5, 2, prn5.data()}};
   KTR_EPH store{3, 2, entries};
-  WriteNavigationRecords(&store);
+  WriteNavigationRecords(&store, &nav_file_);
 
   const auto lines = NavLines();
   ASSERT_EQ(lines.size(), 24u);

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 
-#include "interface/library_context.h"
 #include "rinex/rinex_fixture.h"
 
 namespace zodadoz::testing {
@@ -51,19 +50,17 @@ std::string RightTrimmed(std::string text) {
 class ObservationHeaderTest : public RinexTest {
  protected:
   void SetUp() override {
-    RinexTest::SetUp();
     OpenOutputs();
     WriteFile(dir_.File("receiver.lst"),
               "[RX-A]\nRECEIVER_TYPE=RX-A\nOFFICIAL_NAME=ABCDEFGHIJKLMNOPQRSTUVWXYZ\n");
     WriteFile(dir_.File("antenna.lst"),
               "[ANT-A]\nOFFICIAL_NAME=ANT OFFICIAL\n"
               "ANTENNA_MEASUREMENT1=x,Slant height,S,0.3000,0.0500\n");
-    g_context.receiver_list_file = HeapCopy(dir_.File("receiver.lst"));
-    g_context.antenna_list_file = HeapCopy(dir_.File("antenna.lst"));
+    UseListFiles(dir_.File("antenna.lst"), dir_.File("receiver.lst"));
     SetObservationTypes({1, 3, 2, 6, 7});
-    g_context.bestpos.wavelength_factor_l1 = 1;
-    g_context.bestpos.wavelength_factor_l2 = 1;
-    KTR_OBS_INFO& info = g_context.obs_info;
+    bestpos_.wavelength_factor_l1 = 1;
+    bestpos_.wavelength_factor_l2 = 1;
+    KTR_OBS_INFO& info = obs_info_;
     info.has_obs = 1;
     info.first_week = info.last_week = 1790;
     info.first_seconds = 345600.0;
@@ -80,8 +77,8 @@ class ObservationHeaderTest : public RinexTest {
     info.l1_phase_count[7] = 5;  // L1 phase without L1 code: no count line
   }
 
-  static void FillSite() {
-    KTR_SITE_INFO& site = g_context.site_info;
+  void FillSite() {
+    KTR_SITE_INFO& site = site_;
     SetText(site.run_by, "ABCDEFGHIJKLMNOPQRSTUVWXY");
     SetText(site.marker_name, std::string(61, 'M'));  // filled to the last byte
     SetText(site.marker_number, "12345");
@@ -111,7 +108,7 @@ class ObservationHeaderTest : public RinexTest {
 TEST_F(ObservationHeaderTest, EveryLineInOrder) {
   FillSite();
   CapturedStream err(CapturedStream::kStderr);
-  EXPECT_EQ(WriteObservationHeader(), 0);
+  EXPECT_TRUE(WriteObservationHeader(site_, &bestpos_, &obs_info_, lists_, &obs_file_, log_));
   EXPECT_EQ(err.Stop(), "");
 
   const auto lines = ObsLines();
@@ -147,19 +144,19 @@ TEST_F(ObservationHeaderTest, EveryLineInOrder) {
   EXPECT_EQ(lines[1].substr(0, 40), "ZODADOZ V1.0        ABCDEFGHIJKLMNOPQRST");
   EXPECT_TRUE(IsUtcStamp(lines[1].substr(40, 20))) << lines[1];
   EXPECT_EQ(lines[1].substr(60), "PGM / RUN BY / DATE ");
-  EXPECT_EQ(g_context.bestpos.written_obs_type_count, 5);
-  EXPECT_DOUBLE_EQ(g_context.bestpos.antenna_delta_h, 0.35);
+  EXPECT_EQ(bestpos_.written_obs_type_count, 5);
+  EXPECT_DOUBLE_EQ(bestpos_.antenna_delta_h, 0.35);
 }
 
 TEST_F(ObservationHeaderTest, MissingFactsAreWarnedAndWrittenEmpty) {
-  KTR_OBS_INFO& info = g_context.obs_info;
+  KTR_OBS_INFO& info = obs_info_;
   info.has_obs = 0;
   info.week_span = 1;
   info.last_seconds = 0.0;
-  g_context.site_info.has_first_gps_week = 1;
-  g_context.site_info.first_gps_week = 1790;
+  site_.has_first_gps_week = 1;
+  site_.first_gps_week = 1790;
   CapturedStream err(CapturedStream::kStderr);
-  EXPECT_EQ(WriteObservationHeader(), 0);
+  EXPECT_TRUE(WriteObservationHeader(site_, &bestpos_, &obs_info_, lists_, &obs_file_, log_));
   EXPECT_EQ(err.Stop(),
             "zodadoz: Warning: could not find Marker Name\n"
             "zodadoz: Warning: could not find Marker Number\n"
@@ -195,9 +192,9 @@ TEST_F(ObservationHeaderTest, MissingFactsAreWarnedAndWrittenEmpty) {
 }
 
 TEST_F(ObservationHeaderTest, NoGpsWeekStopsAfterTheInterval) {
-  g_context.obs_info.has_obs = 0;
+  obs_info_.has_obs = 0;
   CapturedStream err(CapturedStream::kStderr);
-  EXPECT_EQ(WriteObservationHeader(), -1);
+  EXPECT_FALSE(WriteObservationHeader(site_, &bestpos_, &obs_info_, lists_, &obs_file_, log_));
   EXPECT_NE(err.Stop().find("zodadoz: Error: could not find GPS Week Number\n"), std::string::npos);
   const auto lines = ObsLines();
   ASSERT_EQ(lines.size(), 13u);
@@ -212,12 +209,11 @@ TEST_F(ObservationHeaderTest, ReceiverWeeksBelow1050AreTheLaterWeeks) {
   };
   for (const auto& [week, date] : cases) {
     SCOPED_TRACE(week);
-    std::fclose(g_context.rinex_obs_file);
-    g_context.rinex_obs_file = std::fopen(dir_.File("obs.txt").c_str(), "w");
-    g_context.obs_info.first_week = g_context.obs_info.last_week = week;
-    g_context.obs_info.first_seconds = g_context.obs_info.last_seconds = 0.0;
+    OpenOutputs();
+    obs_info_.first_week = obs_info_.last_week = week;
+    obs_info_.first_seconds = obs_info_.last_seconds = 0.0;
     CapturedStream err(CapturedStream::kStderr);
-    WriteObservationHeader();
+    WriteObservationHeader(site_, &bestpos_, &obs_info_, lists_, &obs_file_, log_);
     const auto lines = ObsLines();
     const std::string expected = date + "     0     0    0.0000000     GPS";
     EXPECT_EQ(LinesWithLabel(lines, "TIME OF FIRST OBS"), Values{Value(expected)});
@@ -249,27 +245,26 @@ TEST_F(ObservationHeaderTest, TypeListAndCounts) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.types);
-    std::fclose(g_context.rinex_obs_file);
-    g_context.rinex_obs_file = std::fopen(dir_.File("obs.txt").c_str(), "w");
+    OpenOutputs();
     SetObservationTypes(c.codes);
-    g_context.site_info.write_doppler = c.write_doppler ? 1 : 0;
+    site_.write_doppler = c.write_doppler ? 1 : 0;
     CapturedStream err(CapturedStream::kStderr);
-    WriteObservationHeader();
+    WriteObservationHeader(site_, &bestpos_, &obs_info_, lists_, &obs_file_, log_);
     const auto lines = ObsLines();
     EXPECT_EQ(LinesWithLabel(lines, "# / TYPES OF OBSERV"), Values{Value(c.types)});
     const auto counts = LinesWithLabel(lines, "PRN / # OF OBS");
     ASSERT_EQ(counts.size(), 3u);
     EXPECT_EQ(counts[0], Value(c.counts));
-    EXPECT_EQ(g_context.bestpos.written_obs_type_count, c.written);
+    EXPECT_EQ(bestpos_.written_obs_type_count, c.written);
   }
 }
 
 // More than nine types continue on further lines instead of being cut.
 TEST_F(ObservationHeaderTest, LongTypeListContinues) {
   SetObservationTypes({1, 3, 2, 6, 7, 1, 3, 2, 6, 5});
-  g_context.site_info.write_doppler = 1;
+  site_.write_doppler = 1;
   CapturedStream err(CapturedStream::kStderr);
-  WriteObservationHeader();
+  WriteObservationHeader(site_, &bestpos_, &obs_info_, lists_, &obs_file_, log_);
   const auto lines = ObsLines();
   EXPECT_EQ(LinesWithLabel(lines, "# / TYPES OF OBSERV"),
             (Values{Value("    10    L1    C1    L2    P2    D1    L1    C1    L2    P2"),
@@ -282,10 +277,10 @@ TEST_F(ObservationHeaderTest, LongTypeListContinues) {
 
 TEST_F(ObservationHeaderTest, FailedAntennaReductionKeepsTheMeasuredHeight) {
   FillSite();
-  SetText(g_context.site_info.antenna_measurement, "Unknown method");
-  g_context.site_info.antenna_height = 1.5;
+  SetText(site_.antenna_measurement, "Unknown method");
+  site_.antenna_height = 1.5;
   CapturedStream err(CapturedStream::kStderr);
-  WriteObservationHeader();
+  WriteObservationHeader(site_, &bestpos_, &obs_info_, lists_, &obs_file_, log_);
   EXPECT_EQ(err.Stop(), "zodadoz: Warning: could not convert antenna height to NEH\n");
   EXPECT_EQ(LinesWithLabel(ObsLines(), "ANTENNA: DELTA H/E/N"),
             Values{Value("        1.5000        0.0000        0.0000")});

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "interface/library_context.h"
 #include "rinex/rinex_fixture.h"
 
 namespace zodadoz::testing {
@@ -26,7 +25,6 @@ const std::string kAbsent(16, ' ');
 class ObservationRecordsTest : public RinexTest {
  protected:
   void SetUp() override {
-    RinexTest::SetUp();
     OpenOutputs();
     SetObservationTypes({1, 3, 2, 6});
   }
@@ -35,7 +33,7 @@ class ObservationRecordsTest : public RinexTest {
 TEST_F(ObservationRecordsTest, EpochLineAndSatelliteLines) {
   ObservationStoreBuilder builder;
   builder.AddEpoch(kWeek, kMay1, ObservationStoreBuilder::Records({2, 5, 31}));
-  EXPECT_EQ(WriteObservationRecords(builder.Store()), 0);
+  WriteObservationRecords(builder.Store(), site_, bestpos_, &obs_file_);
 
   const auto lines = ObsLines();
   ASSERT_EQ(lines.size(), 4u);
@@ -48,7 +46,7 @@ TEST_F(ObservationRecordsTest, EpochLineAndSatelliteLines) {
 TEST_F(ObservationRecordsTest, ThirteenSatellitesContinueOnASecondLine) {
   ObservationStoreBuilder builder;
   builder.AddEpoch(kWeek, kMay1, ObservationStoreBuilder::RecordsForPrns(1, 13));
-  WriteObservationRecords(builder.Store());
+  WriteObservationRecords(builder.Store(), site_, bestpos_, &obs_file_);
 
   const auto lines = ObsLines();
   ASSERT_EQ(lines.size(), 2u + 13u);
@@ -60,7 +58,7 @@ TEST_F(ObservationRecordsTest, ThirteenSatellitesContinueOnASecondLine) {
 // The offset stands in columns 69-80 of the last satellite line, however
 // many satellites that line holds.
 TEST_F(ObservationRecordsTest, ClockOffsetInColumn69) {
-  g_context.site_info.clock_offset_applied = 1;
+  site_.clock_offset_applied = 1;
   struct Case {
     int satellites;
     std::string last_line_start;
@@ -73,14 +71,12 @@ TEST_F(ObservationRecordsTest, ClockOffsetInColumn69) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.satellites);
-    std::FILE* file = std::fopen(dir_.File("obs.txt").c_str(), "w");
-    std::fclose(g_context.rinex_obs_file);
-    g_context.rinex_obs_file = file;
+    OpenOutputs();
     ObservationStoreBuilder builder;
     // Rounded to the nanosecond for the line and the corrections.
     builder.AddEpoch(kWeek, kMay1 + 30.0, ObservationStoreBuilder::RecordsForPrns(1, c.satellites),
                      0.0001234567891);
-    WriteObservationRecords(builder.Store());
+    WriteObservationRecords(builder.Store(), site_, bestpos_, &obs_file_);
 
     const auto lines = ObsLines();
     const std::string& last = lines[c.satellites > 12 ? 1 : 0];
@@ -93,18 +89,18 @@ TEST_F(ObservationRecordsTest, ClockOffsetInColumn69) {
 }
 
 TEST_F(ObservationRecordsTest, AppliedClockOffsetCorrectsTimeAndObservations) {
-  g_context.site_info.clock_offset_applied = 1;
+  site_.clock_offset_applied = 1;
   KTR_OBS_EPOCH_REC rec = FullRecord(2);
   rec.has_l1_cn0 = rec.has_l2_cn0 = 0;
   rec.l1_phase = 1000000.0;
   rec.l1_pseudorange = 22000000.0;
   rec.l2_phase = 800000.0;
   rec.l2_pseudorange = 22000010.0;
-  g_context.site_info.write_doppler = 1;
+  site_.write_doppler = 1;
   SetObservationTypes({1, 3, 2, 6, 7});
   ObservationStoreBuilder builder;
   builder.AddEpoch(kWeek, kMay1 + 30.0, {rec}, 0.001);
-  WriteObservationRecords(builder.Store());
+  WriteObservationRecords(builder.Store(), site_, bestpos_, &obs_file_);
 
   const auto lines = ObsLines();
   ASSERT_EQ(lines.size(), 2u);
@@ -118,24 +114,24 @@ TEST_F(ObservationRecordsTest, AppliedClockOffsetCorrectsTimeAndObservations) {
 // Removing the offset from an epoch at the very start of a week gives a time
 // in the week before, not a negative time of day.
 TEST_F(ObservationRecordsTest, CorrectedEpochBeforeTheWeekStartsIsInThePreviousWeek) {
-  g_context.site_info.clock_offset_applied = 1;
+  site_.clock_offset_applied = 1;
   ObservationStoreBuilder builder;
   builder.AddEpoch(kWeek, 0.0005, ObservationStoreBuilder::Records({2}), 0.001);
-  WriteObservationRecords(builder.Store());
+  WriteObservationRecords(builder.Store(), site_, bestpos_, &obs_file_);
   EXPECT_EQ(ObsLines()[0].substr(0, 35), " 14  4 26 23 59 59.9995000  0  1G 2");
 }
 
 TEST_F(ObservationRecordsTest, SecondsThatRoundToSixtyStayInTheirMinute) {
   ObservationStoreBuilder builder;
   builder.AddEpoch(kWeek, kMay1 - 0.00000004, ObservationStoreBuilder::Records({2}));
-  WriteObservationRecords(builder.Store());
+  WriteObservationRecords(builder.Store(), site_, bestpos_, &obs_file_);
   EXPECT_EQ(ObsLines()[0], " 14  4 30 23 59 60.0000000  0  1G 2");
 }
 
 TEST_F(ObservationRecordsTest, TenBitWeekIsTakenAsTheLaterWeek) {
   ObservationStoreBuilder builder;
   builder.AddEpoch(kWeek - 1024, kMay1, ObservationStoreBuilder::Records({2}));
-  WriteObservationRecords(builder.Store());
+  WriteObservationRecords(builder.Store(), site_, bestpos_, &obs_file_);
   EXPECT_EQ(ObsLines()[0], " 14  5  1  0  0  0.0000000  0  1G 2");
 }
 
@@ -146,7 +142,7 @@ TEST_F(ObservationRecordsTest, AbsentFieldsAreBlank) {
   rec.has_l2_phase = 0;  // phase_ok alone does not make a phase
   ObservationStoreBuilder builder;
   builder.AddEpoch(kWeek, kMay1, {rec});
-  WriteObservationRecords(builder.Store());
+  WriteObservationRecords(builder.Store(), site_, bestpos_, &obs_file_);
   EXPECT_EQ(ObsLines()[1], kAbsent + "  21000002.00000" + kAbsent + kL2Code2);
 }
 
@@ -169,7 +165,7 @@ TEST_F(ObservationRecordsTest, LossOfLockAndAntiSpoofingIndicators) {
   }
   ObservationStoreBuilder builder;
   builder.AddEpoch(kWeek, kMay1, records);
-  WriteObservationRecords(builder.Store());
+  WriteObservationRecords(builder.Store(), site_, bestpos_, &obs_file_);
 
   const auto lines = ObsLines();
   for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -223,13 +219,12 @@ TEST_F(ObservationRecordsTest, FieldsFollowTheAnnouncedTypes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::fclose(g_context.rinex_obs_file);
-    g_context.rinex_obs_file = std::fopen(dir_.File("obs.txt").c_str(), "w");
+    OpenOutputs();
     SetObservationTypes(c.codes);
-    g_context.site_info.write_doppler = c.write_doppler ? 1 : 0;
+    site_.write_doppler = c.write_doppler ? 1 : 0;
     ObservationStoreBuilder builder;
     builder.AddEpoch(kWeek, kMay1, {c.rec});
-    WriteObservationRecords(builder.Store());
+    WriteObservationRecords(builder.Store(), site_, bestpos_, &obs_file_);
 
     const auto lines = ObsLines();
     ASSERT_EQ(lines.size(), 1 + c.lines.size());

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <string>
 
-#include "interface/library_context.h"
 #include "rinex/rinex_fixture.h"
 #include "stores/observation_summary.h"
 #include "support/rinex_reader.h"
@@ -20,8 +19,7 @@ namespace fs = std::filesystem;
 class RinexFilesTest : public RinexTest {
  protected:
   void SetUp() override {
-    RinexTest::SetUp();
-    KTR_SITE_INFO& site = g_context.site_info;
+    KTR_SITE_INFO& site = site_;
     std::strcpy(site.file_base_name, "site01");
     std::strcpy(site.rinex_short_name, "ABCD1230");
     std::strcpy(site.year_2digit, "14");
@@ -30,10 +28,15 @@ class RinexFilesTest : public RinexTest {
 
   // A complete minimal conversion input: one epoch, a known week.
   void PrepareConversion() {
-    g_context.output_directory = HeapCopy(directory_);
     SetObservationTypes({1, 3, 2, 6});
-    g_context.obs_info.has_obs = 1;
-    g_context.obs_info.first_week = g_context.obs_info.last_week = 1790;
+    obs_info_.has_obs = 1;
+    obs_info_.first_week = obs_info_.last_week = 1790;
+  }
+
+  // The whole conversion into directory_.
+  bool Write(const KTR_OBS* obs_store, const KTR_EPH* eph_store) {
+    return WriteRinexFiles(site_, &bestpos_, ionutc_, &obs_info_, obs_store, eph_store,
+                           directory_.c_str(), lists_, log_);
   }
 
   std::string directory_;
@@ -56,21 +59,20 @@ TEST_F(RinexFilesTest, NamesByMode) {
     const std::string obs = directory_ + c.observation_file;
     const std::string nav = obs.substr(0, obs.size() - 1) + "n";
     WriteFile(obs, "an older file of the same name");
-    CleanupContext();
-    ResetContext();
-    KTR_SITE_INFO& site = g_context.site_info;
+    KTR_SITE_INFO site{};
     std::strcpy(site.file_base_name, "site01");
     std::strcpy(site.rinex_short_name, "ABCD1230");
     std::strcpy(site.user_file_name, c.user_name);
     std::strcpy(site.year_2digit, "14");
     site.file_name_mode = c.mode;
-    g_context.output_directory = HeapCopy(directory_ + c.directory_suffix);
+    const std::string directory = directory_ + c.directory_suffix;
 
     CapturedStream out(CapturedStream::kStdout);
-    EXPECT_EQ(OpenRinexFiles(), 0);
+    EXPECT_TRUE(OpenRinexFiles(site, directory.c_str(), &obs_file_, &nav_file_, log_));
     EXPECT_EQ(out.Stop(), "zodadoz: created RINEX observation file: " + obs +
                               "\nzodadoz: created RINEX navigation file: " + nav + "\n");
-    CleanupContext();
+    obs_file_.Close();
+    nav_file_.Close();
     EXPECT_EQ(ReadFile(obs), "");  // truncated
     EXPECT_TRUE(fs::exists(nav));
   }
@@ -78,24 +80,22 @@ TEST_F(RinexFilesTest, NamesByMode) {
 
 TEST_F(RinexFilesTest, OverLongNameIsRefusedNotCut) {
   const std::string long_directory = directory_ + std::string(1010, 'd') + "/";
-  g_context.output_directory = HeapCopy(long_directory);
   CapturedStream err(CapturedStream::kStderr);
-  EXPECT_EQ(OpenRinexFiles(), -1);
+  EXPECT_FALSE(OpenRinexFiles(site_, long_directory.c_str(), &obs_file_, &nav_file_, log_));
   EXPECT_EQ(err.Stop(), "zodadoz: Warning: file name too long (RINEX observation file: " +
                             long_directory + "site01.14o)\n");
-  EXPECT_EQ(g_context.rinex_obs_file, nullptr);
+  EXPECT_FALSE(obs_file_.IsOpen());
 }
 
 TEST_F(RinexFilesTest, ObservationFileThatCannotBeCreatedStopsBeforeTheNavigationFile) {
   const std::string missing = directory_ + "missing/";
-  g_context.output_directory = HeapCopy(missing);
   CapturedStream err(CapturedStream::kStderr);
   CapturedStream out(CapturedStream::kStdout);
-  EXPECT_EQ(WriteRinexFiles(nullptr, nullptr), -1);
+  EXPECT_FALSE(OpenRinexFiles(site_, missing.c_str(), &obs_file_, &nav_file_, log_));
   EXPECT_EQ(err.Stop(), "zodadoz: Warning: fopen (RINEX observation file: " + missing +
                             "site01.14o): No such file or directory\n");
   EXPECT_EQ(out.Stop(), "");
-  EXPECT_EQ(g_context.rinex_nav_file, nullptr);
+  EXPECT_FALSE(nav_file_.IsOpen());
 }
 
 TEST_F(RinexFilesTest, NavigationFileThatCannotBeCreatedLeavesTheObservationFileEmpty) {
@@ -103,20 +103,18 @@ TEST_F(RinexFilesTest, NavigationFileThatCannotBeCreatedLeavesTheObservationFile
   fs::create_directory(directory_ + "site01.14n");
   CapturedStream err(CapturedStream::kStderr);
   CapturedStream out(CapturedStream::kStdout);
-  EXPECT_EQ(WriteRinexFiles(nullptr, nullptr), -1);
+  EXPECT_FALSE(Write(nullptr, nullptr));
   EXPECT_EQ(err.Stop(), "zodadoz: Warning: fopen (RINEX navigation file: " + directory_ +
                             "site01.14n): Is a directory\n");
-  CleanupContext();
   EXPECT_EQ(ReadFile(directory_ + "site01.14o"), "");
 }
 
 TEST_F(RinexFilesTest, MissingWeekFailsTheConversionAfterAPartialHeader) {
   PrepareConversion();
-  g_context.obs_info.has_obs = 0;
+  obs_info_.has_obs = 0;
   CapturedStream err(CapturedStream::kStderr);
   CapturedStream out(CapturedStream::kStdout);
-  EXPECT_EQ(WriteRinexFiles(nullptr, nullptr), -1);
-  CleanupContext();
+  EXPECT_FALSE(Write(nullptr, nullptr));
   EXPECT_EQ(ReadLines(directory_ + "site01.14o").size(), 13u);
   EXPECT_EQ(ReadFile(directory_ + "site01.14n"), "");
 }
@@ -128,11 +126,11 @@ TEST_F(RinexFilesTest, FullDiskFailsTheConversion) {
   ASSERT_EQ(symlink("/dev/full", (directory_ + "site01.14o").c_str()), 0);
   CapturedStream err(CapturedStream::kStderr);
   CapturedStream out(CapturedStream::kStdout);
-  EXPECT_EQ(WriteRinexFiles(nullptr, nullptr), -1);
-  EXPECT_TRUE(g_context.rinex_obs_write_failed);
-  EXPECT_FALSE(g_context.rinex_nav_write_failed);
-  EXPECT_NE(err.Stop().find("zodadoz: Warning: fflush (RINEX OBS file): No space left on device\n"),
+  EXPECT_FALSE(Write(nullptr, nullptr));
+  const std::string warnings = err.Stop();
+  EXPECT_NE(warnings.find("zodadoz: Warning: fflush (RINEX OBS file): No space left on device\n"),
             std::string::npos);
+  EXPECT_EQ(warnings.find("RINEX NAV file"), std::string::npos);
 }
 
 // The whole conversion read back by a strict reader: the header announces
@@ -143,7 +141,7 @@ class ConvertedFileTest : public RinexFilesTest {
   // offsets; returns the observation file.
   std::string Convert() {
     PrepareConversion();
-    g_context.site_info.clock_offset_applied = 1;
+    site_.clock_offset_applied = 1;
     ObservationStoreBuilder builder;
     auto thirteen = ObservationStoreBuilder::RecordsForPrns(1, 13);
     thirteen[2].l1_phase_ok = 0;   // L1 phase unresolved
@@ -159,9 +157,8 @@ class ConvertedFileTest : public RinexFilesTest {
     KTR_EPH no_ephemerides{};
     CapturedStream err(CapturedStream::kStderr);
     CapturedStream out(CapturedStream::kStdout);
-    EXPECT_EQ(SummariseObservations(store, &no_ephemerides), 0);
-    EXPECT_EQ(WriteRinexFiles(store, &no_ephemerides), 0);
-    CleanupContext();
+    EXPECT_TRUE(SummariseObservations(store, &no_ephemerides, &obs_info_, log_));
+    EXPECT_TRUE(Write(store, &no_ephemerides));
     return ReadFile(directory_ + "site01.14o");
   }
 };

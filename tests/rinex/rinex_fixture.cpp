@@ -3,40 +3,31 @@
 #include <cstdio>
 #include <cstring>
 
-#include "interface/allocator.h"
-#include "interface/library_context.h"
-
 namespace zodadoz::testing {
 
-void RinexTest::SetUp() { ResetContext(); }
-
-void RinexTest::TearDown() { CleanupContext(); }
-
 void RinexTest::OpenOutputs() {
-  g_context.rinex_obs_file = std::fopen(dir_.File("obs.txt").c_str(), "w");
-  g_context.rinex_nav_file = std::fopen(dir_.File("nav.txt").c_str(), "w");
-  ASSERT_NE(g_context.rinex_obs_file, nullptr);
-  ASSERT_NE(g_context.rinex_nav_file, nullptr);
+  ASSERT_TRUE(obs_file_.Open(dir_.File("obs.txt").c_str()));
+  ASSERT_TRUE(nav_file_.Open(dir_.File("nav.txt").c_str()));
 }
 
 std::vector<std::string> RinexTest::ObsLines() {
-  std::fflush(g_context.rinex_obs_file);
+  obs_file_.Flush();
   return ReadLines(dir_.File("obs.txt"));
 }
 
 std::vector<std::string> RinexTest::NavLines() {
-  std::fflush(g_context.rinex_nav_file);
+  nav_file_.Flush();
   return ReadLines(dir_.File("nav.txt"));
 }
 
-char* RinexTest::HeapCopy(const std::string& text) {
-  char* copy = static_cast<char*>(LibMalloc(text.size() + 1));
-  std::memcpy(copy, text.c_str(), text.size() + 1);
-  return copy;
+void RinexTest::UseListFiles(const std::string& antenna_list, const std::string& receiver_list) {
+  antenna_list_ = antenna_list;
+  receiver_list_ = receiver_list;
+  lists_ = ListFiles{antenna_list_.c_str(), receiver_list_.c_str()};
 }
 
 void RinexTest::SetObservationTypes(std::initializer_list<std::uint8_t> codes) {
-  KTR_BESTPOS& bestpos = g_context.bestpos;
+  KTR_BESTPOS& bestpos = bestpos_;
   bestpos.obs_type_count = 0;
   for (std::uint8_t code : codes) bestpos.obs_types[bestpos.obs_type_count++] = code;
 }

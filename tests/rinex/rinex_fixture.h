@@ -1,5 +1,5 @@
-// Shared set-up of the RINEX writer tests: a fresh library context whose two
-// RINEX handles write into a temporary directory, and small stores built in
+// Shared set-up of the RINEX writer tests: the records a conversion reads,
+// two output files in a temporary directory, and small stores built in
 // memory.
 #pragma once
 
@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "base/diagnostics.h"
+#include "base/output_file.h"
+#include "rinex/rinex_files.h"
+#include "site/list_file.h"
 #include "support/test_files.h"
 #include "zodadoz/zodadoz.h"
 
@@ -17,20 +21,28 @@ namespace zodadoz::testing {
 
 class RinexTest : public ::testing::Test {
  protected:
-  void SetUp() override;
-  void TearDown() override;
-
-  // Points the context's two RINEX handles at obs.txt and nav.txt.
+  // Opens (or empties) obs.txt and nav.txt as the two output files.
   void OpenOutputs();
   std::vector<std::string> ObsLines();
   std::vector<std::string> NavLines();
-  // A heap copy, as the worker preamble makes of the names it is given (the
-  // cleanup frees it).
-  static char* HeapCopy(const std::string& text);
+  // Antenna and receiver list files of the temporary directory.
+  void UseListFiles(const std::string& antenna_list, const std::string& receiver_list);
   // Observation type codes of KTR_BESTPOS, in list order.
-  static void SetObservationTypes(std::initializer_list<std::uint8_t> codes);
+  void SetObservationTypes(std::initializer_list<std::uint8_t> codes);
 
   TempDir dir_;
+  const LogSink log_{};  // standard error and output
+  KTR_SITE_INFO site_{};
+  KTR_BESTPOS bestpos_{};
+  KTR_IONUTC ionutc_{};
+  KTR_OBS_INFO obs_info_{};
+  ListFiles lists_{nullptr, nullptr};
+  OutputFile obs_file_{kRinexObservationMessages, log_};
+  OutputFile nav_file_{kRinexNavigationMessages, log_};
+
+ private:
+  std::string antenna_list_;
+  std::string receiver_list_;
 };
 
 // "yyyymmdd hh:mm:ssUTC", the date stamp of "PGM / RUN BY / DATE".

@@ -15,7 +15,7 @@ namespace {
 using AntennaHeightTest = SiteTest;
 
 struct ParsedItem {
-  int result;
+  bool parsed;
   std::string japanese;
   std::string english;
   char code;
@@ -26,7 +26,7 @@ struct ParsedItem {
 ParsedItem Parse(const char* value) {
   AntennaMeasurement m;
   ClearMeasurement(&m);
-  ParsedItem parsed{ParseMeasurementItem(value, &m),
+  ParsedItem parsed{ParseMeasurementItem(value, &m, LogSink()),
                     m.japanese_name ? m.japanese_name : "",
                     m.english_name ? m.english_name : "",
                     m.code,
@@ -44,15 +44,15 @@ TEST_F(AntennaHeightTest, ParsesTheFiveFieldsUntrimmed) {
     ParsedItem expected;
   } cases[] = {
       {"\xE6\x96\x9C\xE9\xAB\x98,Slant height,S,0.1200,0.0350",
-       {0, "\xE6\x96\x9C\xE9\xAB\x98", "Slant height", 'S', 0.12, 0.035}},
-      {"j, eng , V,  -1.5e-1x,abc", {0, "j", " eng ", ' ', -0.15, 0.0}},
-      {"j,e,,1,2", {0, "j", "e", '\0', 1.0, 2.0}},
-      {"j,e,Tx,1,2,sixth,seventh", {0, "j", "e", 'T', 1.0, 2.0}},
-      {",,,,", {0, "", "", '\0', 0.0, 0.0}},
+       {true, "\xE6\x96\x9C\xE9\xAB\x98", "Slant height", 'S', 0.12, 0.035}},
+      {"j, eng , V,  -1.5e-1x,abc", {true, "j", " eng ", ' ', -0.15, 0.0}},
+      {"j,e,,1,2", {true, "j", "e", '\0', 1.0, 2.0}},
+      {"j,e,Tx,1,2,sixth,seventh", {true, "j", "e", 'T', 1.0, 2.0}},
+      {",,,,", {true, "", "", '\0', 0.0, 0.0}},
   };
   for (const Case& c : cases) {
     const ParsedItem p = Parse(c.value);
-    EXPECT_EQ(p.result, c.expected.result) << c.value;
+    EXPECT_EQ(p.parsed, c.expected.parsed) << c.value;
     EXPECT_EQ(p.japanese, c.expected.japanese) << c.value;
     EXPECT_EQ(p.english, c.expected.english) << c.value;
     EXPECT_EQ(p.code, c.expected.code) << c.value;
@@ -84,7 +84,7 @@ TEST_F(AntennaHeightTest, ItemsWithMissingFieldsNameTheFirstMissingOne) {
   };
   for (const Case& c : cases) {
     StartCapture();
-    EXPECT_EQ(Parse(c.value).result, -1) << c.value;
+    EXPECT_FALSE(Parse(c.value).parsed) << c.value;
     EXPECT_EQ(StopCapture(), c.message);
   }
 }
@@ -98,7 +98,7 @@ TEST_F(AntennaHeightTest, ParseStorageFailures) {
   for (int call = 1; call <= 3; ++call) {
     StartCapture();
     SetAllocationFailure(call);
-    EXPECT_EQ(Parse("j,e,S,1,2").result, -1);  // Parse frees what was stored
+    EXPECT_FALSE(Parse("j,e,S,1,2").parsed);  // Parse frees what was stored
     SetAllocationFailure(0);
     EXPECT_EQ(StopCapture(), messages[call - 1]);
   }
@@ -122,22 +122,22 @@ TEST_F(AntennaHeightTest, MeasurementNameByCode) {
   struct Case {
     const char* section;
     char code;
-    int expected;
+    bool found;
     const char* name;
   } cases[] = {
-      {"ANT", 'S', 0, "Slant height"},  // the first of two with the code
-      {"ANT", '\0', 0, "No code"},
-      {"ANT", 'V', 0, "Vertical height"},
-      {"ANT", 'Q', -1, nullptr},
-      {"BROKEN", 'V', -1, nullptr},  // a malformed item before it ends the search
-      {"EMPTY", 'V', -1, nullptr},
-      {"MISSING", 'V', -1, nullptr},
+      {"ANT", 'S', true, "Slant height"},  // the first of two with the code
+      {"ANT", '\0', true, "No code"},
+      {"ANT", 'V', true, "Vertical height"},
+      {"ANT", 'Q', false, nullptr},
+      {"BROKEN", 'V', false, nullptr},  // a malformed item before it ends the search
+      {"EMPTY", 'V', false, nullptr},
+      {"MISSING", 'V', false, nullptr},
   };
   StartCapture();
   for (const Case& c : cases) {
     char result[kListTextSize] = "untouched";
-    EXPECT_EQ(GetMeasurementName(path.c_str(), c.section, c.code, result, kListTextSize),
-              c.expected)
+    EXPECT_EQ(GetMeasurementName(path.c_str(), c.section, c.code, result, kListTextSize, LogSink()),
+              c.found)
         << c.section << " " << c.code;
     EXPECT_STREQ(result, c.name != nullptr ? c.name : "untouched");
   }
@@ -149,7 +149,7 @@ TEST_F(AntennaHeightTest, MeasurementNameLongerThanTheBuffer) {
       WriteList("[A]\nANTENNA_MEASUREMENT=j," + std::string(61, 'n') + ",S,0,0\n");
   char result[kListTextSize] = "";
   StartCapture();
-  EXPECT_EQ(GetMeasurementName(path.c_str(), "A", 'S', result, kListTextSize), -1);
+  EXPECT_FALSE(GetMeasurementName(path.c_str(), "A", 'S', result, kListTextSize, LogSink()));
   EXPECT_EQ(
       StopCapture(),
       "zodadoz: Warning: item name (61) is longer than (60) (antenna list file: " + path + ")\n");
@@ -157,7 +157,7 @@ TEST_F(AntennaHeightTest, MeasurementNameLongerThanTheBuffer) {
 
 // One method "M" with the given dimensions; the reduction of `height`.
 struct Reduction {
-  int result;
+  bool reduced;
   double up;
 };
 
@@ -169,8 +169,9 @@ class ReductionTest : public AntennaHeightTest {
                   vertical);
     const std::string path = WriteList(item);
     double north = -1.0, east = -1.0, up = -1.0;
-    const int result = ReduceAntennaHeight(path.c_str(), "A", "M", height, &north, &east, &up);
-    if (result == 0) {
+    const bool reduced =
+        ReduceAntennaHeight(path.c_str(), "A", "M", height, &north, &east, &up, LogSink());
+    if (reduced) {
       EXPECT_EQ(north, 0.0);
       EXPECT_EQ(east, 0.0);
     } else {
@@ -178,7 +179,7 @@ class ReductionTest : public AntennaHeightTest {
       EXPECT_EQ(east, -1.0);
       EXPECT_EQ(up, -1.0);
     }
-    return Reduction{result, up};
+    return Reduction{reduced, up};
   }
 };
 
@@ -195,7 +196,7 @@ TEST_F(ReductionTest, ReducesMeasuredHeights) {
   };
   for (const Case& c : cases) {
     const Reduction r = Reduce(c.radius, c.vertical, c.height);
-    EXPECT_EQ(r.result, 0) << c.radius << " " << c.vertical << " " << c.height;
+    EXPECT_TRUE(r.reduced) << c.radius << " " << c.vertical << " " << c.height;
     EXPECT_NEAR(r.up, c.up, 1e-9) << c.radius << " " << c.vertical << " " << c.height;
   }
 }
@@ -220,7 +221,7 @@ TEST_F(ReductionTest, RefusesDimensionsAndHeightsOutsideTheLimits) {
   };
   for (const Case& c : cases) {
     StartCapture();
-    EXPECT_EQ(Reduce(c.radius, c.vertical, c.height).result, -1);
+    EXPECT_FALSE(Reduce(c.radius, c.vertical, c.height).reduced);
     EXPECT_EQ(StopCapture(), std::string("zodadoz: ") + c.message);
   }
 }
@@ -228,15 +229,19 @@ TEST_F(ReductionTest, RefusesDimensionsAndHeightsOutsideTheLimits) {
 TEST_F(AntennaHeightTest, ReductionFindsTheFirstMethodOfThatExactName) {
   const std::string path = WriteList(kMethods);
   double north = 0, east = 0, up = 0;
-  ASSERT_EQ(ReduceAntennaHeight(path.c_str(), "ANT", "Slant height", 1.3, &north, &east, &up), 0);
+  ASSERT_TRUE(
+      ReduceAntennaHeight(path.c_str(), "ANT", "Slant height", 1.3, &north, &east, &up, LogSink()));
   EXPECT_NEAR(up, 1.2594496900, 1e-9);
-  ASSERT_EQ(ReduceAntennaHeight(path.c_str(), "ANT", "Trailing ", 1.3, &north, &east, &up), 0);
+  ASSERT_TRUE(
+      ReduceAntennaHeight(path.c_str(), "ANT", "Trailing ", 1.3, &north, &east, &up, LogSink()));
   EXPECT_DOUBLE_EQ(up, 1.3);
-  EXPECT_EQ(ReduceAntennaHeight(path.c_str(), "ANT", "Trailing", 1.3, &north, &east, &up), -1);
-  EXPECT_EQ(ReduceAntennaHeight(path.c_str(), "ANT", "slant height", 1.3, &north, &east, &up), -1);
+  EXPECT_FALSE(
+      ReduceAntennaHeight(path.c_str(), "ANT", "Trailing", 1.3, &north, &east, &up, LogSink()));
+  EXPECT_FALSE(
+      ReduceAntennaHeight(path.c_str(), "ANT", "slant height", 1.3, &north, &east, &up, LogSink()));
   StartCapture();
-  EXPECT_EQ(ReduceAntennaHeight(path.c_str(), "BROKEN", "Vertical height", 1.3, &north, &east, &up),
-            -1);
+  EXPECT_FALSE(ReduceAntennaHeight(path.c_str(), "BROKEN", "Vertical height", 1.3, &north, &east,
+                                   &up, LogSink()));
   EXPECT_EQ(StopCapture(), "zodadoz: Warning: could not get all antenna measurement items (4)\n");
 }
 
@@ -266,7 +271,7 @@ TEST_F(AntennaHeightTest, OffsetsForTheHeaderAndTheReport) {
     KTR_BESTPOS bestpos{};
     bestpos.antenna_delta_n = bestpos.antenna_delta_e = bestpos.antenna_delta_h = 9.0;
     StartCapture();
-    ComputeAntennaOffsets(site, path.c_str(), &bestpos);
+    ComputeAntennaOffsets(site, path.c_str(), &bestpos, LogSink());
     EXPECT_EQ(StopCapture(), c.message);
     EXPECT_EQ(double{bestpos.antenna_delta_n}, 0.0);
     EXPECT_EQ(double{bestpos.antenna_delta_e}, 0.0);
@@ -284,7 +289,7 @@ TEST_F(AntennaHeightTest, OffsetsReadUnterminatedHostFieldsSafely) {
   site.has_antenna_height = site.has_antenna_type = site.has_antenna_measurement = 1;
   site.antenna_height = 2.0;
   KTR_BESTPOS bestpos{};
-  ComputeAntennaOffsets(site, path.c_str(), &bestpos);
+  ComputeAntennaOffsets(site, path.c_str(), &bestpos, LogSink());
   EXPECT_DOUBLE_EQ(bestpos.antenna_delta_h, 1.5);
 }
 

@@ -38,14 +38,15 @@ TEST_F(ListFileTest, SectionHeaderSyntax) {
       "[lost]");
   struct Case {
     const char* section;
-    int expected;
+    bool found;
   } cases[] = {
-      {" spaced ", 0}, {"spaced", -1},      {"commented", 0}, {"with=equals", -1},
-      {"cut", -1},     {"tabbed", 0},       {"", 0},          {"\xE3\x81\x82\xA0", 0},
-      {"lost", -1},    {"[commented]", -1},
+      {" spaced ", true}, {"spaced", false},      {"commented", true}, {"with=equals", false},
+      {"cut", false},     {"tabbed", true},       {"", true},          {"\xE3\x81\x82\xA0", true},
+      {"lost", false},    {"[commented]", false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(FindListSection(path.c_str(), c.section), c.expected) << "[" << c.section << "]";
+    EXPECT_EQ(FindListSection(path.c_str(), c.section, LogSink()), c.found)
+        << "[" << c.section << "]";
   }
 }
 
@@ -54,17 +55,17 @@ TEST_F(ListFileTest, LinesLongerThanOneReadAreSplitAndTheUnterminatedPieceIsDrop
   // are dropped; the remainder is a line of its own.
   const std::string path = WriteList("[head]" + std::string(1017, 'x') + "[tail]\n" + "[kept];" +
                                      std::string(5000, 'y') + "\n");
-  EXPECT_EQ(FindListSection(path.c_str(), "head"), -1);
-  EXPECT_EQ(FindListSection(path.c_str(), "tail"), 0);
-  EXPECT_EQ(FindListSection(path.c_str(), "kept"), 0);
+  EXPECT_FALSE(FindListSection(path.c_str(), "head", LogSink()));
+  EXPECT_TRUE(FindListSection(path.c_str(), "tail", LogSink()));
+  EXPECT_TRUE(FindListSection(path.c_str(), "kept", LogSink()));
 }
 
 TEST_F(ListFileTest, NulByteHidesTheRestOfItsLineOnly) {
   const char raw[] = "[nul\0name]\n[ok]\0;\n[after]\n";
   const std::string path = WriteList(std::string(raw, sizeof(raw) - 1));
-  EXPECT_EQ(FindListSection(path.c_str(), "nul"), -1);
-  EXPECT_EQ(FindListSection(path.c_str(), "ok"), -1);
-  EXPECT_EQ(FindListSection(path.c_str(), "after"), 0);
+  EXPECT_FALSE(FindListSection(path.c_str(), "nul", LogSink()));
+  EXPECT_FALSE(FindListSection(path.c_str(), "ok", LogSink()));
+  EXPECT_TRUE(FindListSection(path.c_str(), "after", LogSink()));
 }
 
 TEST_F(ListFileTest, ItemLookupFollowsSectionsKeysAndComments) {
@@ -85,21 +86,21 @@ TEST_F(ListFileTest, ItemLookupFollowsSectionsKeysAndComments) {
   struct Case {
     const char* section;
     int key;
-    int expected;
+    bool found;
     const char* value;
   } cases[] = {
-      {"A", kAntennaOfficialName, 0, "first value"},
-      {"A", kAntennaManufacturer, 0, "Maker"},
-      {"A", kAntennaSource, 0, "from second A"},  // both occurrences are searched
-      {"A", kAntennaPpsName, 0, "x=y"},           // the first "=" divides
-      {"A", kAntennaRxCode, -1, nullptr},
-      {"B", kAntennaOfficialName, -1, nullptr},
-      {"C", kAntennaOfficialName, -1, nullptr},
+      {"A", kAntennaOfficialName, true, "first value"},
+      {"A", kAntennaManufacturer, true, "Maker"},
+      {"A", kAntennaSource, true, "from second A"},  // both occurrences are searched
+      {"A", kAntennaPpsName, true, "x=y"},           // the first "=" divides
+      {"A", kAntennaRxCode, false, nullptr},
+      {"B", kAntennaOfficialName, false, nullptr},
+      {"C", kAntennaOfficialName, false, nullptr},
   };
   StartCapture();
   for (const Case& c : cases) {
     char result[kSize] = "untouched";
-    EXPECT_EQ(GetAntennaListItem(path.c_str(), c.section, c.key, result, kSize), c.expected)
+    EXPECT_EQ(GetAntennaListItem(path.c_str(), c.section, c.key, result, kSize, LogSink()), c.found)
         << c.section << " " << c.key;
     EXPECT_STREQ(result, c.value != nullptr ? c.value : "untouched");
   }
@@ -109,11 +110,11 @@ TEST_F(ListFileTest, ItemLookupFollowsSectionsKeysAndComments) {
 TEST_F(ListFileTest, ReceiverAndAntennaListsNumberTheirKeysDifferently) {
   const std::string path = WriteList("[R]\nSOURCE=src\nL2=YES\nManufacturer=M\n");
   char result[kSize] = "";
-  ASSERT_EQ(GetReceiverListItem(path.c_str(), "R", kReceiverL2, result, kSize), 0);
+  ASSERT_TRUE(GetReceiverListItem(path.c_str(), "R", kReceiverL2, result, kSize, LogSink()));
   EXPECT_STREQ(result, "YES");
-  ASSERT_EQ(GetReceiverListItem(path.c_str(), "R", kReceiverSource, result, kSize), 0);
+  ASSERT_TRUE(GetReceiverListItem(path.c_str(), "R", kReceiverSource, result, kSize, LogSink()));
   EXPECT_STREQ(result, "src");
-  ASSERT_EQ(GetAntennaListItem(path.c_str(), "R", kAntennaSource, result, kSize), 0);
+  ASSERT_TRUE(GetAntennaListItem(path.c_str(), "R", kAntennaSource, result, kSize, LogSink()));
   EXPECT_STREQ(result, "src");
 }
 
@@ -123,11 +124,13 @@ TEST_F(ListFileTest, ValueLengthLimitOfTheResultBuffer) {
   const std::string path =
       WriteList("[fits]\nOFFICIAL_NAME=" + fits + "\n[long]\nOFFICIAL_NAME=" + too_long + "\n");
   char result[kSize] = "";
-  EXPECT_EQ(GetAntennaListItem(path.c_str(), "fits", kAntennaOfficialName, result, kSize), 0);
+  EXPECT_TRUE(
+      GetAntennaListItem(path.c_str(), "fits", kAntennaOfficialName, result, kSize, LogSink()));
   EXPECT_EQ(result, fits);
 
   StartCapture();
-  EXPECT_EQ(GetReceiverListItem(path.c_str(), "long", kReceiverOfficialName, result, kSize), -1);
+  EXPECT_FALSE(
+      GetReceiverListItem(path.c_str(), "long", kReceiverOfficialName, result, kSize, LogSink()));
   EXPECT_EQ(
       StopCapture(),
       "zodadoz: Warning: item name (61) is longer than (60) (receiver list file: " + path + ")\n");
@@ -138,11 +141,11 @@ TEST_F(ListFileTest, UnknownKeyIsReportedAtTheFirstItemInsideTheSection) {
   const std::string path = WriteList("X=1\n[empty]\n[full]\nX=1\n");
   char result[kSize] = "";
   StartCapture();
-  EXPECT_EQ(GetAntennaListItem(path.c_str(), "empty", 8, result, kSize), -1);
+  EXPECT_FALSE(GetAntennaListItem(path.c_str(), "empty", 8, result, kSize, LogSink()));
   EXPECT_EQ(StopCapture(), "");
   StartCapture();
-  EXPECT_EQ(GetAntennaListItem(path.c_str(), "full", 1, result, kSize), -1);
-  EXPECT_EQ(GetReceiverListItem(path.c_str(), "full", 8, result, kSize), -1);
+  EXPECT_FALSE(GetAntennaListItem(path.c_str(), "full", 1, result, kSize, LogSink()));
+  EXPECT_FALSE(GetReceiverListItem(path.c_str(), "full", 8, result, kSize, LogSink()));
   EXPECT_EQ(StopCapture(), "zodadoz: Warning: unknown KEY [1] (antenna list file: " + path +
                                ")\nzodadoz: Warning: unknown KEY [8] (receiver list file: " + path +
                                ")\n");
@@ -153,11 +156,12 @@ TEST_F(ListFileTest, UnopenableFileIsReportedByEveryLookup) {
   char result[kSize] = "";
   MeasurementItemList list{0, nullptr};
   StartCapture();
-  EXPECT_EQ(FindListSection(path.c_str(), "A"), -1);
-  EXPECT_EQ(GetAntennaListItem(path.c_str(), "A", kAntennaOfficialName, result, kSize), -1);
-  EXPECT_EQ(FindReceiverSection(path.c_str(), kReceiverRxId, "16", result, kSize), -1);
-  EXPECT_EQ(ReadMeasurementItems(path.c_str(), "A", &list), -1);
-  EXPECT_EQ(FindListSection(nullptr, "A"), -1);
+  EXPECT_FALSE(FindListSection(path.c_str(), "A", LogSink()));
+  EXPECT_FALSE(
+      GetAntennaListItem(path.c_str(), "A", kAntennaOfficialName, result, kSize, LogSink()));
+  EXPECT_FALSE(FindReceiverSection(path.c_str(), kReceiverRxId, "16", result, kSize, LogSink()));
+  EXPECT_FALSE(ReadMeasurementItems(path.c_str(), "A", &list, LogSink()));
+  EXPECT_FALSE(FindListSection(nullptr, "A", LogSink()));
   const std::string tail = path + "): No such file or directory\n";
   EXPECT_EQ(StopCapture(), "zodadoz: Warning: fopen (list file: " + tail +
                                "zodadoz: Warning: fopen (antenna list file: " + tail +
@@ -174,7 +178,8 @@ TEST_F(ListFileTest, KeysAndValuesBeyondTheFormatLimitAreIgnored) {
       WriteList("[A]\nOFFICIAL_NAME=" + std::string(512, 'v') + "\n" + std::string(512, 'k') +
                 "=value\n" + "OFFICIAL_NAME=" + std::string(511, 'w') + "\n");
   char result[1024] = "";
-  ASSERT_EQ(GetAntennaListItem(path.c_str(), "A", kAntennaOfficialName, result, sizeof(result)), 0);
+  ASSERT_TRUE(GetAntennaListItem(path.c_str(), "A", kAntennaOfficialName, result, sizeof(result),
+                                 LogSink()));
   EXPECT_EQ(result, std::string(511, 'w'));
 }
 
@@ -190,32 +195,32 @@ TEST_F(ListFileTest, SectionSearchByItem) {
   struct Case {
     int key;
     const char* value;
-    int expected;
+    bool found;
     const char* section;
   } cases[] = {
-      {kAntennaRxCode, "AB", 0, "first"},  {kAntennaRxCode, "CD", 0, "second"},
-      {kAntennaRxCode, "EF", 0, "second"}, {kAntennaRxCode, "ab", -1, nullptr},
-      {kAntennaSource, "S", -1, nullptr},  // key 6 is not searchable
-      {kAntennaType, "AB", -1, nullptr},
+      {kAntennaRxCode, "AB", true, "first"},  {kAntennaRxCode, "CD", true, "second"},
+      {kAntennaRxCode, "EF", true, "second"}, {kAntennaRxCode, "ab", false, nullptr},
+      {kAntennaSource, "S", false, nullptr},  // key 6 is not searchable
+      {kAntennaType, "AB", false, nullptr},
   };
   StartCapture();
   for (const Case& c : cases) {
     char result[kSize] = "";
-    EXPECT_EQ(FindAntennaSection(path.c_str(), c.key, c.value, result, kSize), c.expected)
+    EXPECT_EQ(FindAntennaSection(path.c_str(), c.key, c.value, result, kSize, LogSink()), c.found)
         << c.key << " " << c.value;
     if (c.section != nullptr) {
       EXPECT_STREQ(result, c.section);
     }
   }
   char result[kSize] = "";
-  EXPECT_EQ(FindReceiverSection(path.c_str(), kReceiverSource, "S", result, kSize), -1);
+  EXPECT_FALSE(FindReceiverSection(path.c_str(), kReceiverSource, "S", result, kSize, LogSink()));
   EXPECT_EQ(StopCapture(), "");
 }
 
 TEST_F(ListFileTest, SectionSearchMatchAboveTheFirstHeaderKeepsTheCallersText) {
   const std::string path = WriteList("RX_ID=16\n[R]\nRX_ID=17\n");
   char result[kSize] = "caller";
-  EXPECT_EQ(FindReceiverSection(path.c_str(), kReceiverRxId, "16", result, kSize), 0);
+  EXPECT_TRUE(FindReceiverSection(path.c_str(), kReceiverRxId, "16", result, kSize, LogSink()));
   EXPECT_STREQ(result, "caller");
 }
 
@@ -225,10 +230,10 @@ TEST_F(ListFileTest, OverLongSectionNameFailsAnySearchThatPassesIt) {
   const std::string path =
       WriteList("[" + name60 + "]\nRX_CODE=AB\n[" + name61 + "]\nSOURCE=x\n[short]\nRX_CODE=CD\n");
   char result[kSize] = "";
-  EXPECT_EQ(FindAntennaSection(path.c_str(), kAntennaRxCode, "AB", result, kSize), 0);
+  EXPECT_TRUE(FindAntennaSection(path.c_str(), kAntennaRxCode, "AB", result, kSize, LogSink()));
   EXPECT_EQ(result, name60);
   StartCapture();
-  EXPECT_EQ(FindAntennaSection(path.c_str(), kAntennaRxCode, "CD", result, kSize), -1);
+  EXPECT_FALSE(FindAntennaSection(path.c_str(), kAntennaRxCode, "CD", result, kSize, LogSink()));
   EXPECT_EQ(StopCapture(),
             "zodadoz: Warning: section name (61) is longer than (60) (antenna list file: " + path +
                 ")\n");
@@ -247,7 +252,7 @@ TEST_F(ListFileTest, MeasurementItemsOfTheFirstOccurrence) {
       "[A]\n"
       "ANTENNA_MEASUREMENT=second occurrence\n");
   MeasurementItemList list{0, nullptr};
-  ASSERT_EQ(ReadMeasurementItems(path.c_str(), "A", &list), 0);
+  ASSERT_TRUE(ReadMeasurementItems(path.c_str(), "A", &list, LogSink()));
   ASSERT_EQ(list.count, 3);
   EXPECT_STREQ(list.items[0], "plain");
   EXPECT_STREQ(list.items[1], "prefixed");
@@ -256,9 +261,9 @@ TEST_F(ListFileTest, MeasurementItemsOfTheFirstOccurrence) {
   EXPECT_EQ(list.items, nullptr);
   FreeMeasurementItems(&list);  // a second release is harmless
 
-  ASSERT_EQ(ReadMeasurementItems(path.c_str(), "B", &list), 0);
+  ASSERT_TRUE(ReadMeasurementItems(path.c_str(), "B", &list, LogSink()));
   EXPECT_EQ(list.count, 0);
-  EXPECT_EQ(ReadMeasurementItems(path.c_str(), "missing", &list), -1);
+  EXPECT_FALSE(ReadMeasurementItems(path.c_str(), "missing", &list, LogSink()));
   EXPECT_EQ(list.count, 0);
   FreeMeasurementItems(&list);
 }
@@ -270,12 +275,12 @@ TEST_F(ListFileTest, ThirtyTwoMeasurementItemsAtMost) {
   const std::string path33 = WriteList(section + "ANTENNA_MEASUREMENT=m32\n", "33.lst");
 
   MeasurementItemList list{0, nullptr};
-  EXPECT_EQ(ReadMeasurementItems(path32.c_str(), "A", &list), 0);
+  EXPECT_TRUE(ReadMeasurementItems(path32.c_str(), "A", &list, LogSink()));
   EXPECT_EQ(list.count, 32);
   FreeMeasurementItems(&list);
 
   StartCapture();
-  EXPECT_EQ(ReadMeasurementItems(path33.c_str(), "A", &list), -1);
+  EXPECT_FALSE(ReadMeasurementItems(path33.c_str(), "A", &list, LogSink()));
   EXPECT_EQ(StopCapture(),
             "zodadoz: Warning: antenna measurement number (32) is bigger than limited number "
             "(32)\n");
@@ -301,7 +306,7 @@ TEST_F(ListFileTest, MeasurementStorageFailureKeepsWhatWasRead) {
     MeasurementItemList list{0, nullptr};
     StartCapture();
     SetAllocationFailure(c.failing_call);
-    EXPECT_EQ(ReadMeasurementItems(path.c_str(), "A", &list), -1);
+    EXPECT_FALSE(ReadMeasurementItems(path.c_str(), "A", &list, LogSink()));
     SetAllocationFailure(0);
     EXPECT_EQ(StopCapture(), std::string("zodadoz: Warning: antenna measurement method: ") +
                                  c.message + " (Cannot allocate memory)\n");
@@ -320,9 +325,9 @@ TEST_F(ListFileTest, ThousandsOfSectionsAreSearchedToTheEnd) {
   }
   const std::string path = WriteList(content);
   char result[kSize] = "";
-  ASSERT_EQ(FindAntennaSection(path.c_str(), kAntennaRxCode, "4999", result, kSize), 0);
+  ASSERT_TRUE(FindAntennaSection(path.c_str(), kAntennaRxCode, "4999", result, kSize, LogSink()));
   EXPECT_STREQ(result, "S4999");
-  EXPECT_EQ(FindListSection(path.c_str(), "S4998"), 0);
+  EXPECT_TRUE(FindListSection(path.c_str(), "S4998", LogSink()));
 }
 
 // Random bytes (NULs, high bytes, long lines, missing line ends) through every
@@ -342,11 +347,11 @@ TEST_F(ListFileTest, ArbitraryBytesAreReadSafely) {
     const std::string path = WriteList(content);
     char result[kSize] = "";
     MeasurementItemList list{0, nullptr};
-    FindListSection(path.c_str(), "AB");
-    GetAntennaListItem(path.c_str(), "", kAntennaOfficialName, result, kSize);
-    FindAntennaSection(path.c_str(), kAntennaRxCode, "AB", result, kSize);
+    FindListSection(path.c_str(), "AB", LogSink());
+    GetAntennaListItem(path.c_str(), "", kAntennaOfficialName, result, kSize, LogSink());
+    FindAntennaSection(path.c_str(), kAntennaRxCode, "AB", result, kSize, LogSink());
     ASSERT_LT(std::strlen(result), kSize);
-    ReadMeasurementItems(path.c_str(), "", &list);
+    ReadMeasurementItems(path.c_str(), "", &list, LogSink());
     ASSERT_LE(list.count, kMaxMeasurementItems);
     FreeMeasurementItems(&list);
   }
@@ -357,18 +362,19 @@ TEST_F(ListFileTest, BundledListsHoldTheCodesTheirCommentsDocument) {
   const std::string antennas = BundledList("antenna.lst");
   const std::string receivers = BundledList("receiver.lst");
   char result[kSize] = "";
-  ASSERT_EQ(FindAntennaSection(antennas.c_str(), kAntennaRxCode, "AB", result, kSize), 0);
+  ASSERT_TRUE(FindAntennaSection(antennas.c_str(), kAntennaRxCode, "AB", result, kSize, LogSink()));
   EXPECT_STREQ(result, "ZDA-110 COMPACT");
-  ASSERT_EQ(FindReceiverSection(receivers.c_str(), kReceiverRxId, "17", result, kSize), 0);
+  ASSERT_TRUE(
+      FindReceiverSection(receivers.c_str(), kReceiverRxId, "17", result, kSize, LogSink()));
   EXPECT_STREQ(result, "ZDR-5100");
   for (const char* section : {"ZDR-5000", "ZDR-5100", "ZDR-3000"}) {
-    ASSERT_EQ(GetReceiverListItem(receivers.c_str(), section, kReceiverOfficialName, result, kSize),
-              0);
+    ASSERT_TRUE(GetReceiverListItem(receivers.c_str(), section, kReceiverOfficialName, result,
+                                    kSize, LogSink()));
     EXPECT_LE(std::strlen(result), 20u) << section;
   }
   for (const char* section : {"ZDA-110 COMPACT", "ZDA-220 GEODETIC", "ZDA-340 CHOKE"}) {
-    ASSERT_EQ(GetAntennaListItem(antennas.c_str(), section, kAntennaOfficialName, result, kSize),
-              0);
+    ASSERT_TRUE(GetAntennaListItem(antennas.c_str(), section, kAntennaOfficialName, result, kSize,
+                                   LogSink()));
     EXPECT_LE(std::strlen(result), 20u) << section;
   }
 }

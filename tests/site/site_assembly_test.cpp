@@ -59,9 +59,8 @@ TEST_F(BuildFileNamesTest, NamesFromTimeStationAndRawFileName) {
       {749, 0.0, "ST01", "", "94", "ST011350", ""},
   };
   for (const Case& c : cases) {
-    g_context.site_info = KTR_SITE_INFO{};
-    BuildFileNames(c.week, c.seconds, c.station, c.dat_file_name);
-    const KTR_SITE_INFO& site = g_context.site_info;
+    KTR_SITE_INFO site{};
+    BuildFileNames(c.week, c.seconds, c.station, c.dat_file_name, &site);
     EXPECT_STREQ(site.year_2digit, c.year) << c.dat_file_name;
     EXPECT_EQ(site.year_2digit[3], '\0');
     EXPECT_STREQ(site.rinex_short_name, c.short_name) << c.station;
@@ -71,8 +70,9 @@ TEST_F(BuildFileNamesTest, NamesFromTimeStationAndRawFileName) {
 
 TEST_F(BuildFileNamesTest, LongBaseNameIsCutToSixtyCharacters) {
   const std::string name(100, 'n');
-  BuildFileNames(1773, 0.0, "", ("/dir/" + name + ".dat").c_str());
-  EXPECT_EQ(g_context.site_info.file_base_name, name.substr(0, 60));
+  KTR_SITE_INFO site{};
+  BuildFileNames(1773, 0.0, "", ("/dir/" + name + ".dat").c_str(), &site);
+  EXPECT_EQ(site.file_base_name, name.substr(0, 60));
 }
 
 // A complete decode: every message counted, this receiver's leading block,
@@ -83,11 +83,14 @@ class AssemblyTest : public SiteTest {
     SiteTest::SetUp();
     antenna_list_ = BundledList("antenna.lst");
     receiver_list_ = BundledList("receiver.lst");
-    g_context.antenna_list_file = antenna_list_.data();
-    g_context.receiver_list_file = receiver_list_.data();
-    g_context.dat_file_name = dat_file_name_.data();
+    lists_ = ListFiles{antenna_list_.c_str(), receiver_list_.c_str()};
+    site_ = KTR_SITE_INFO{};
+    bestpos_ = KTR_BESTPOS{};
+    obs_info_ = KTR_OBS_INFO{};
 
-    MessageCounters& counters = g_context.counters;
+    DecodedMessages& decoded = messages_;
+    decoded = DecodedMessages{};
+    MessageCounters& counters = decoded.counters;
     counters.leading_block = 1;
     counters.rangecmp = 10;
     counters.rawephem = 5;
@@ -97,8 +100,6 @@ class AssemblyTest : public SiteTest {
     counters.groupdef = 1;
     counters.version = 1;
 
-    DecoderState& decoded = g_context.decoder;
-    decoded = DecoderState{};
     std::memcpy(decoded.leading_block.lead_text, "AGENCY01OBSERVR2rest", 20);
     std::strcpy(decoded.leading_block.lead_model, "VLM");
     SetComponents({{1, "MODEL1", "SN1", "SW1"}, {16, "MODEL16", "SN16", "SW16"}});
@@ -115,13 +116,13 @@ class AssemblyTest : public SiteTest {
     group.log_specs[1] = LogSpecification{140, 2, 1.0f};
     decoded.ionutc.delta_t_ls = 16;
 
-    KTR_BESTPOS& bestpos = g_context.bestpos;
+    KTR_BESTPOS& bestpos = bestpos_;
     bestpos.position_valid = 1;
     bestpos.latitude = 35.0;
     bestpos.longitude = 139.0;
     bestpos.ellipsoid_height = 50.0;
 
-    KTR_OBS_INFO& obs = g_context.obs_info;
+    KTR_OBS_INFO& obs = obs_info_;
     obs.has_obs = 1;
     obs.first_week = 1773;
     obs.first_seconds = 172800.0;
@@ -139,7 +140,7 @@ class AssemblyTest : public SiteTest {
     const char* version;
   };
   void SetComponents(const std::vector<Component>& components) {
-    VersionInfo& version = g_context.decoder.version;
+    VersionInfo& version = messages_.version;
     version = VersionInfo{};
     version.component_count = static_cast<std::uint32_t>(components.size());
     for (std::size_t i = 0; i < components.size(); ++i) {
@@ -151,23 +152,30 @@ class AssemblyTest : public SiteTest {
   }
 
   // Runs the assembly and returns its diagnostics.
-  std::string Assemble(int expected = 0) {
+  std::string Assemble(bool expected = true) {
     StartCapture();
-    EXPECT_EQ(AssembleSiteInfo(), expected);
+    EXPECT_EQ(AssembleSiteInfo(messages_, lists_, dat_file_name_.c_str(), &obs_info_, &bestpos_,
+                               &site_, LogSink()),
+              expected);
     return StopCapture();
   }
 
-  const KTR_SITE_INFO& site() const { return g_context.site_info; }
+  const KTR_SITE_INFO& site() const { return site_; }
 
+  DecodedMessages messages_;
+  ListFiles lists_{};
+  KTR_SITE_INFO site_;
+  KTR_BESTPOS bestpos_;
+  KTR_OBS_INFO obs_info_;
   std::string antenna_list_;
   std::string receiver_list_;
   std::string dat_file_name_ = "/survey/day.365/TSKB3650.dat";
 };
 
 TEST_F(AssemblyTest, CompleteDecodeFillsEveryFact) {
-  g_context.site_info.write_doppler = 1;  // host fields come back as zeros
-  g_context.site_info.file_name_mode = 2;
-  std::strcpy(g_context.site_info.user_file_name, "host");
+  site_.write_doppler = 1;  // host fields come back as zeros
+  site_.file_name_mode = 2;
+  std::strcpy(site_.user_file_name, "host");
   EXPECT_EQ(Assemble(), "");
   const KTR_SITE_INFO& s = site();
   EXPECT_STREQ(s.file_base_name, "TSKB3650");
@@ -204,7 +212,7 @@ TEST_F(AssemblyTest, CompleteDecodeFillsEveryFact) {
   EXPECT_EQ(s.has_first_gps_week, 1);
   EXPECT_EQ(s.reserved_1 + s.reserved_2, 0);
 
-  const KTR_BESTPOS& b = g_context.bestpos;
+  const KTR_BESTPOS& b = bestpos_;
   EXPECT_STREQ(b.session_id, "0123");
   EXPECT_EQ(b.elevation_mask, 15);  // halves round upwards
   EXPECT_EQ(b.wavelength_factor_l1, 1);
@@ -212,7 +220,7 @@ TEST_F(AssemblyTest, CompleteDecodeFillsEveryFact) {
   EXPECT_EQ(b.wavelength_factor_sats, 0);
   ASSERT_EQ(b.obs_type_count, 4);
   EXPECT_EQ(std::vector<int>(b.obs_types, b.obs_types + 4), (std::vector<int>{1, 3, 2, 6}));
-  EXPECT_EQ(double{g_context.obs_info.interval}, 1.0);
+  EXPECT_EQ(double{obs_info_.interval}, 1.0);
 }
 
 TEST_F(AssemblyTest, MissingObservationsOrEphemeridesEndTheDecode) {
@@ -225,18 +233,18 @@ TEST_F(AssemblyTest, MissingObservationsOrEphemeridesEndTheDecode) {
   };
   for (const Case& c : cases) {
     SetUp();
-    g_context.counters.*c.counter = 0;
-    g_context.counters.ionutc = 0;  // its warning must not appear either
-    std::memset(&g_context.site_info, 0x5A, sizeof(KTR_SITE_INFO));
-    EXPECT_EQ(Assemble(-1), c.message);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(&g_context.site_info);
+    messages_.counters.*c.counter = 0;
+    messages_.counters.ionutc = 0;  // its warning must not appear either
+    std::memset(&site_, 0x5A, sizeof(KTR_SITE_INFO));
+    EXPECT_EQ(Assemble(false), c.message);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&site_);
     EXPECT_EQ(std::count(bytes, bytes + sizeof(KTR_SITE_INFO), 0x5A),
               static_cast<long>(sizeof(KTR_SITE_INFO)));
   }
 }
 
 TEST_F(AssemblyTest, MissingOptionalMessagesOnlyWarnAndLeaveTheirFactsAbsent) {
-  MessageCounters& counters = g_context.counters;
+  MessageCounters& counters = messages_.counters;
   counters.ionutc = counters.bestpos = counters.filehdr = counters.groupdef = counters.version = 0;
   EXPECT_EQ(Assemble(),
             "zodadoz: Warning: could not find IONUTC\n"
@@ -250,7 +258,7 @@ TEST_F(AssemblyTest, MissingOptionalMessagesOnlyWarnAndLeaveTheirFactsAbsent) {
   EXPECT_EQ(s.has_leap_seconds + s.has_marker_name + s.has_antenna_type + s.has_antenna_height +
                 s.has_receiver_type + s.has_receiver_number,
             0);
-  EXPECT_STREQ(g_context.bestpos.session_id, "");
+  EXPECT_STREQ(bestpos_.session_id, "");
 }
 
 TEST_F(AssemblyTest, ReceiverWalk) {
@@ -309,7 +317,7 @@ TEST_F(AssemblyTest, AntennaTextForms) {
       {"%AB", "%AB", 1, "", 0, ""},
   };
   for (const Case& c : cases) {
-    std::strcpy(g_context.decoder.groupdef.antenna_text, c.text);
+    std::strcpy(messages_.groupdef.antenna_text, c.text);
     EXPECT_EQ(Assemble(), c.message) << c.text;
     EXPECT_STREQ(site().antenna_type, c.type) << c.text;
     EXPECT_EQ(site().has_antenna_type, c.has_type) << c.text;
@@ -320,7 +328,7 @@ TEST_F(AssemblyTest, AntennaTextForms) {
 
 TEST_F(AssemblyTest, AntennaListThatCannotBeOpened) {
   const std::string missing = dir_.File("none.lst");
-  g_context.antenna_list_file = const_cast<char*>(missing.c_str());
+  lists_.antenna_list_file = missing.c_str();
   EXPECT_EQ(Assemble(), "zodadoz: Warning: fopen (antenna list file: " + missing +
                             "): No such file or directory\n"
                             "zodadoz: Warning: could not get antenna official name (antenna "
@@ -342,11 +350,11 @@ TEST_F(AssemblyTest, LeadingBlockGivesAgencyObserverAndShortSessionIds) {
       {"VLM", 0, "SE0123", "SE0123", "", ""},
   };
   for (const Case& c : cases) {
-    std::strcpy(g_context.decoder.leading_block.lead_model, c.model);
-    g_context.counters.leading_block = c.lead_count;
-    std::strcpy(g_context.decoder.groupdef.session_text, c.session);
+    std::strcpy(messages_.leading_block.lead_model, c.model);
+    messages_.counters.leading_block = c.lead_count;
+    std::strcpy(messages_.groupdef.session_text, c.session);
     Assemble();
-    EXPECT_STREQ(g_context.bestpos.session_id, c.session_id) << c.model << c.lead_count;
+    EXPECT_STREQ(bestpos_.session_id, c.session_id) << c.model << c.lead_count;
     EXPECT_STREQ(site().agency, c.agency);
     EXPECT_STREQ(site().observer, c.observer);
     EXPECT_EQ(site().has_agency, c.agency[0] != '\0' ? 1 : 0);
@@ -354,7 +362,7 @@ TEST_F(AssemblyTest, LeadingBlockGivesAgencyObserverAndShortSessionIds) {
 }
 
 TEST_F(AssemblyTest, LeadingBlockTextsStopAtTheirZeroByte) {
-  LeadingBlock& block = g_context.decoder.leading_block;
+  LeadingBlock& block = messages_.leading_block;
   std::memset(block.lead_text, 0, sizeof(block.lead_text));
   std::memcpy(block.lead_text, "AG\0\0\0\0\0\0\0\0\0\0\0\0\0\0OBS", 19);
   Assemble();
@@ -364,8 +372,8 @@ TEST_F(AssemblyTest, LeadingBlockTextsStopAtTheirZeroByte) {
 }
 
 TEST_F(AssemblyTest, ProjectDefinitionOverridesTheLeadingBlock) {
-  g_context.counters.projectdef = 1;
-  ProjectDefinition& project = g_context.decoder.projectdef;
+  messages_.counters.projectdef = 1;
+  ProjectDefinition& project = messages_.projectdef;
   std::strcpy(project.project_text_1, "ignored");
   std::strcpy(project.project_text_2, "PROJECT AGENCY");
   project.project_text_3[0] = '\0';
@@ -388,7 +396,7 @@ TEST_F(AssemblyTest, AntennaHeightLimits) {
        "zodadoz: Warning: antenna height is out of range (nan)\n"},
   };
   for (const Case& c : cases) {
-    g_context.decoder.groupdef.antenna_height_value = c.height;
+    messages_.groupdef.antenna_height_value = c.height;
     EXPECT_EQ(Assemble(), c.message);
     EXPECT_EQ(site().has_antenna_height, c.has_height);
     EXPECT_EQ(double{site().antenna_height}, c.stored);
@@ -424,18 +432,18 @@ TEST_F(AssemblyTest, ReceiverSamplingRate) {
       {{141, 2, 5.0f}, 1.0, 1.0, 1.0, ""},
   };
   for (const Case& c : cases) {
-    GroupDefinition& group = g_context.decoder.groupdef;
+    GroupDefinition& group = messages_.groupdef;
     group.log_spec_count = 1;
     group.log_specs[0] = c.log_spec;
-    g_context.obs_info.interval = c.interval;
-    g_context.obs_info.min_interval = c.min_interval;
+    obs_info_.interval = c.interval;
+    obs_info_.min_interval = c.min_interval;
     EXPECT_EQ(Assemble(), c.message) << c.log_spec.log_period;
-    EXPECT_EQ(double{g_context.obs_info.interval}, c.expected) << c.log_spec.log_period;
+    EXPECT_EQ(double{obs_info_.interval}, c.expected) << c.log_spec.log_period;
   }
 }
 
 TEST_F(AssemblyTest, LastMatchingLogSpecificationDecides) {
-  GroupDefinition& group = g_context.decoder.groupdef;
+  GroupDefinition& group = messages_.groupdef;
   group.log_spec_count = 3;
   group.log_specs[0] = LogSpecification{140, 2, 5.0f};
   group.log_specs[1] = LogSpecification{140, 2, 2.0f};
@@ -447,7 +455,7 @@ TEST_F(AssemblyTest, LastMatchingLogSpecificationDecides) {
             "(5.000)\n"
             "zodadoz: Warning: receiver sampling rate (30.000) is different from calculated one "
             "(2.000)\n");
-  EXPECT_EQ(double{g_context.obs_info.interval}, 30.0);
+  EXPECT_EQ(double{obs_info_.interval}, 30.0);
 }
 
 TEST_F(AssemblyTest, ApproximatePositionValidity) {
@@ -461,9 +469,9 @@ TEST_F(AssemblyTest, ApproximatePositionValidity) {
       {1, 0.0, 139.0, 0},  {1, std::numeric_limits<double>::quiet_NaN(), 139.0, 0},
   };
   for (const Case& c : cases) {
-    g_context.bestpos.position_valid = c.valid;
-    g_context.bestpos.latitude = c.latitude;
-    g_context.bestpos.longitude = c.longitude;
+    bestpos_.position_valid = c.valid;
+    bestpos_.latitude = c.latitude;
+    bestpos_.longitude = c.longitude;
     Assemble();
     EXPECT_EQ(site().has_approx_position, c.has_position) << c.latitude << " " << c.longitude;
     if (c.has_position == 0) {
@@ -495,7 +503,7 @@ TEST_F(AssemblyTest, ObservationTypes) {
       {0, 0, 7, 0, 0, 0, 1, {7}, ""},
   };
   for (const Case& c : cases) {
-    KTR_OBS_INFO& obs = g_context.obs_info;
+    KTR_OBS_INFO& obs = obs_info_;
     obs.has_l1_phase = c.l1_phase;
     obs.has_l1_code = c.l1_code;
     obs.l1_code_kind = c.l1_kind;
@@ -504,7 +512,7 @@ TEST_F(AssemblyTest, ObservationTypes) {
     obs.l2_code_kind = c.l2_kind;
     obs.has_l1_doppler = c.doppler;
     EXPECT_EQ(Assemble(), c.message);
-    const KTR_BESTPOS& b = g_context.bestpos;
+    const KTR_BESTPOS& b = bestpos_;
     EXPECT_EQ(std::vector<int>(b.obs_types, b.obs_types + b.obs_type_count), c.types);
   }
 }
@@ -515,14 +523,14 @@ TEST_F(AssemblyTest, ElevationMaskConversion) {
     int expected;
   } cases[] = {{10.0f, 10}, {9.5f, 10}, {-0.5f, 0}, {-1.5f, -1}, {70000.0f, 4464}, {1e10f, 0}};
   for (const Case& c : cases) {
-    g_context.decoder.groupdef.elevation_mask_value = c.mask;
+    messages_.groupdef.elevation_mask_value = c.mask;
     Assemble();
-    EXPECT_EQ(g_context.bestpos.elevation_mask, c.expected) << c.mask;
+    EXPECT_EQ(bestpos_.elevation_mask, c.expected) << c.mask;
   }
 }
 
 TEST_F(AssemblyTest, NoObservationEpochs) {
-  g_context.obs_info = KTR_OBS_INFO{};
+  obs_info_ = KTR_OBS_INFO{};
   Assemble();
   EXPECT_STREQ(site().year_2digit, "80");
   EXPECT_STREQ(site().rinex_short_name, "TSKB0060");
@@ -531,7 +539,7 @@ TEST_F(AssemblyTest, NoObservationEpochs) {
 }
 
 TEST_F(AssemblyTest, MarkerNumberStandsInForAnEmptyMarkerName) {
-  g_context.decoder.groupdef.marker_name_text[0] = '\0';
+  messages_.groupdef.marker_name_text[0] = '\0';
   Assemble();
   EXPECT_STREQ(site().marker_name, "M0001");
   EXPECT_STREQ(site().rinex_short_name, "00003650");

@@ -1,5 +1,6 @@
-// Shared set-up of the site tests: a temporary directory for list files, a
-// clean library context (diagnostics to standard error) and message capture.
+// Shared set-up of the site tests: a temporary directory for list files and
+// capture of the diagnostics (a LogSink() without a log file writes them to
+// standard error).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,15 +8,14 @@
 #include <memory>
 #include <string>
 
-#include "interface/allocator.h"
-#include "interface/library_context.h"
+#include "base/allocator.h"
+#include "base/diagnostics.h"
 #include "support/test_files.h"
 
 namespace zodadoz::testing {
 
 class SiteTest : public ::testing::Test {
  protected:
-  void SetUp() override { ResetContext(); }
   void TearDown() override {
     SetAllocationFailure(0);
     StopCapture();

@@ -82,11 +82,15 @@ EphemerisFixture SelectionStore() {
   return fixture;
 }
 
+constexpr EphemerisSearch kFound = EphemerisSearch::kFound;
+constexpr EphemerisSearch kNoEphemeris = EphemerisSearch::kNoEphemeris;
+constexpr EphemerisSearch kNotCovered = EphemerisSearch::kNotCovered;
+
 struct SelectionCase {
   std::uint8_t prn;
   std::uint32_t week;
   double seconds;
-  int result;
+  EphemerisSearch result;
   std::uint32_t entry;
   std::uint32_t record;
   const char* message;
@@ -96,44 +100,45 @@ TEST(FindBestEphemeris, PicksTheLastEphemerisReceivedAndChecksItsFit) {
   const SelectionCase cases[] = {
       // Received at 02:00, so in force from 02:00 (the receive time itself
       // counts) to the end of its fit, 06:00, both ends included.
-      {12, kWeek, 7200, 0, 1, 0, ""},
-      {12, kWeek, 10800, 0, 1, 0, ""},
-      {12, kWeek, 14400, 0, 1, 1, ""},
-      {12, kWeek, 28800, 0, 1, 1, ""},
-      {12, kWeek, 50400, 0, 1, 2, ""},
-      {12, kWeek, 3600, -2, 1, 0,
+      {12, kWeek, 7200, kFound, 1, 0, ""},
+      {12, kWeek, 10800, kFound, 1, 0, ""},
+      {12, kWeek, 14400, kFound, 1, 1, ""},
+      {12, kWeek, 28800, kFound, 1, 1, ""},
+      {12, kWeek, 50400, kFound, 1, 2, ""},
+      {12, kWeek, 3600, kNotCovered, 1, 0,
        "zodadoz: Warning: could not find the best NAV (PRN=12) in KTR_EPH: NAV is newer than OBS "
        "(Tot:1800 14400, OBS:1800 3600, 1/3)\n"},
-      {12, kWeek, 30000.4, -2, 1, 0,
+      {12, kWeek, 30000.4, kNotCovered, 1, 0,
        "zodadoz: Warning: could not find the best NAV (PRN=12) in KTR_EPH (Tot:1800 21600, "
        "OBS:1800 30000, 2/3)\n"},
-      {12, kWeek, 50401, -2, 1, 0,
+      {12, kWeek, 50401, kNotCovered, 1, 0,
        "zodadoz: Warning: could not find the best NAV (PRN=12) in KTR_EPH: NAV is older than OBS "
        "(Tot:1800 43200, OBS:1800 50401, 3/3)\n"},
       // The weeks' difference is signed on either side of the boundary.
-      {20, kWeek, 604500, 0, 2, 0, ""},
-      {20, kWeek + 1, 100, 0, 2, 0, ""},
-      {20, kWeek + 1, 10801, -2, 2, 0,
+      {20, kWeek, 604500, kFound, 2, 0, ""},
+      {20, kWeek + 1, 100, kFound, 2, 0, ""},
+      {20, kWeek + 1, 10801, kNotCovered, 2, 0,
        "zodadoz: Warning: could not find the best NAV (PRN=20) in KTR_EPH: NAV is older than OBS "
        "(Tot:1801 3600, OBS:1801 10801, 1/1)\n"},
-      {21, kWeek, 57600, 0, 3, 0, ""},
-      {21, kWeek, 57601, -2, 3, 0,
+      {21, kWeek, 57600, kFound, 3, 0, ""},
+      {21, kWeek, 57601, kNotCovered, 3, 0,
        "zodadoz: Warning: could not find the best NAV (PRN=21) in KTR_EPH: NAV is older than OBS "
        "(Tot:1800 43200, OBS:1800 57601, 1/1)\n"},
       // Arrival order rules, even when the receive times are not in order.
-      {25, kWeek, 10000, -2, 4, 0,
+      {25, kWeek, 10000, kNotCovered, 4, 0,
        "zodadoz: Warning: could not find the best NAV (PRN=25) in KTR_EPH: NAV is newer than OBS "
        "(Tot:1800 21600, OBS:1800 10000, 1/3)\n"},
-      {27, kWeek, 501000, -2, 5, 0,
+      {27, kWeek, 501000, kNotCovered, 5, 0,
        "zodadoz: Warning: could not find the best NAV (PRN=27) in KTR_EPH: NAV is newer than OBS "
        "(Tot:1801 3600, OBS:1800 501000, 1/3)\n"},
-      {28, kWeek + 1, 150000, -2, 6, 0,
+      {28, kWeek + 1, 150000, kNotCovered, 6, 0,
        "zodadoz: Warning: could not find the best NAV (PRN=28) in KTR_EPH: NAV is newer than OBS "
        "(Tot:1800 803600, OBS:1801 150000, 1/3)\n"},
-      {26, kWeek + 1, 500, 0, 7, 0, ""},
-      {26, kWeek + 1, 2000, 0, 7, 1, ""},
-      {5, kWeek, 0, -1, 0, 0, "zodadoz: Warning: could not find PRN( 5) in KTR_EPH\n"},
-      {7, kWeek, 0, -1, 0, 0, "zodadoz: Warning: could not any NAV in PRN( 7) in KTR_EPH\n"},
+      {26, kWeek + 1, 500, kFound, 7, 0, ""},
+      {26, kWeek + 1, 2000, kFound, 7, 1, ""},
+      {5, kWeek, 0, kNoEphemeris, 0, 0, "zodadoz: Warning: could not find PRN( 5) in KTR_EPH\n"},
+      {7, kWeek, 0, kNoEphemeris, 0, 0,
+       "zodadoz: Warning: could not any NAV in PRN( 7) in KTR_EPH\n"},
   };
   EphemerisFixture fixture = SelectionStore();
   const KTR_EPH* store = fixture.store();
@@ -148,10 +153,11 @@ TEST(FindBestEphemeris, PicksTheLastEphemerisReceivedAndChecksItsFit) {
       std::uint32_t entry = 99;
       std::uint32_t record = 99;
       CapturedStream err(CapturedStream::kStderr);
-      const int result =
-          through_lookup
-              ? FindBestEphemeris(test.prn, test.week, test.seconds, &entry, &record, store, lookup)
-              : FindBestEphemeris(test.prn, test.week, test.seconds, &entry, &record, store);
+      const EphemerisSearch result =
+          through_lookup ? FindBestEphemeris(test.prn, test.week, test.seconds, &entry, &record,
+                                             store, lookup, LogSink())
+                         : FindBestEphemeris(test.prn, test.week, test.seconds, &entry, &record,
+                                             store, LogSink());
       EXPECT_EQ(result, test.result);
       EXPECT_EQ(err.Stop(), test.message);
       EXPECT_EQ(entry, test.entry);
@@ -197,10 +203,10 @@ TEST(FindBestEphemeris, LookupAgreesWithTheScanOnRandomLists) {
         const std::uint32_t obs_week = rec.receive_week + (k == 3 ? 1 : 0);
         const double obs_seconds = rec.receive_time + nudge(random) * (k == 0 ? 0.0 : 1.0);
         std::uint32_t scan_entry = 0, scan_record = 0, entry = 0, record = 0;
-        const int scan =
-            FindBestEphemeris(9, obs_week, obs_seconds, &scan_entry, &scan_record, store);
-        const int looked_up =
-            FindBestEphemeris(9, obs_week, obs_seconds, &entry, &record, store, lookup);
+        const EphemerisSearch scan = FindBestEphemeris(9, obs_week, obs_seconds, &scan_entry,
+                                                       &scan_record, store, LogSink());
+        const EphemerisSearch looked_up =
+            FindBestEphemeris(9, obs_week, obs_seconds, &entry, &record, store, lookup, LogSink());
         ASSERT_EQ(looked_up, scan) << round;
         ASSERT_EQ(record, scan_record) << round;
       }
@@ -221,7 +227,8 @@ TEST(FindBestEphemeris, PrintsWeeksAsUnsignedNumbers) {
   std::uint32_t entry = 0;
   std::uint32_t record = 0;
   CapturedStream err(CapturedStream::kStderr);
-  EXPECT_EQ(FindBestEphemeris(3, 3000000000u, 90000, &entry, &record, fixture.store()), -2);
+  EXPECT_EQ(FindBestEphemeris(3, 3000000000u, 90000, &entry, &record, fixture.store(), LogSink()),
+            kNotCovered);
   EXPECT_EQ(err.Stop(),
             "zodadoz: Warning: could not find the best NAV (PRN= 3) in KTR_EPH: NAV is older than "
             "OBS (Tot:3000000000 0, OBS:3000000000 90000, 1/1)\n");
@@ -270,8 +277,8 @@ TEST(AssignEphemeris, SetsHealthAndAntiSpoofingFromTheChosenEphemeris) {
     KTR_OBS_EPOCH epoch{kWeek, 10800, 0, 0, 2, records};
     KTR_OBS obs{1, &epoch};
     CapturedStream err(CapturedStream::kStderr);
-    EXPECT_EQ(AssignEphemeris(&obs, 0, 0, fixture.store()), 0);
-    EXPECT_EQ(AssignEphemeris(&obs, 0, 1, fixture.store()), 0);
+    AssignEphemeris(&obs, 0, 0, fixture.store(), LogSink());
+    AssignEphemeris(&obs, 0, 1, fixture.store(), LogSink());
     EXPECT_EQ(err.Stop(), "zodadoz: Warning: could not find PRN(13) in KTR_EPH\n");
     EXPECT_EQ(records[0].health, c.health);
     EXPECT_EQ(records[0].anti_spoofing, c.anti_spoofing);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "interface/allocator.h"
+#include "base/allocator.h"
 #include "stores/store_fixtures.h"
 #include "support/test_files.h"
 
@@ -29,9 +29,9 @@ TEST(AddEphemeris, GroupsByPrnInArrivalOrderAndNumbersEveryArrival) {
   first.iode_sf3 = 200;
   first.idot = 1.2e-10;
   EphStore eph;
-  ASSERT_EQ(AddEphemeris(&eph.store, first), 0);
-  ASSERT_EQ(AddEphemeris(&eph.store, MakeEphemeris(3, 1800, 7300.0, 14400)), 0);
-  ASSERT_EQ(AddEphemeris(&eph.store, MakeEphemeris(17, 1800, 14406.0, 21600)), 0);
+  ASSERT_TRUE(AddEphemeris(&eph.store, first, LogSink()));
+  ASSERT_TRUE(AddEphemeris(&eph.store, MakeEphemeris(3, 1800, 7300.0, 14400), LogSink()));
+  ASSERT_TRUE(AddEphemeris(&eph.store, MakeEphemeris(17, 1800, 14406.0, 21600), LogSink()));
 
   EXPECT_EQ(eph.store.record_total, 3u);
   ASSERT_EQ(eph.store.prn_count, 2u);
@@ -65,7 +65,7 @@ TEST(AddEphemeris, GroupsByPrnInArrivalOrderAndNumbersEveryArrival) {
 TEST(SortEphemerisPrns, OrdersEntriesAndCarriesTheirRecords) {
   EphStore eph;
   for (std::uint32_t prn : {17u, 3u, 30u, 17u, 1u, 3u}) {
-    ASSERT_EQ(AddEphemeris(&eph.store, MakeEphemeris(prn, 1800, 0.0, 0)), 0);
+    ASSERT_TRUE(AddEphemeris(&eph.store, MakeEphemeris(prn, 1800, 0.0, 0), LogSink()));
   }
   SortEphemerisPrns(&eph.store);
   const std::uint32_t prns[] = {1, 3, 17, 30};
@@ -106,14 +106,14 @@ TEST(AddEphemeris, ReportsEachAllocationFailureAndStaysFreeable) {
     SCOPED_TRACE(test.name);
     EphStore eph;
     if (test.add_prn_5_first) {
-      ASSERT_EQ(AddEphemeris(&eph.store, MakeEphemeris(5, 1800, 0.0, 0)), 0);
+      ASSERT_TRUE(AddEphemeris(&eph.store, MakeEphemeris(5, 1800, 0.0, 0), LogSink()));
     }
     const std::uint32_t total_before = eph.store.record_total;
     CapturedStream err(CapturedStream::kStderr);
     SetAllocationFailure(test.failing_call);
-    const int result = AddEphemeris(&eph.store, MakeEphemeris(test.prn, 1800, 0.0, 0));
+    const bool added = AddEphemeris(&eph.store, MakeEphemeris(test.prn, 1800, 0.0, 0), LogSink());
     SetAllocationFailure(0);
-    EXPECT_EQ(result, -1);
+    EXPECT_FALSE(added);
     EXPECT_EQ(err.Stop(), test.message + no_memory + "\n");
     EXPECT_EQ(eph.store.record_total, total_before);
     ASSERT_EQ(eph.store.prn_count, test.prn_count);

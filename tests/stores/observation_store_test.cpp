@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "interface/allocator.h"
+#include "base/allocator.h"
 #include "stores/store_fixtures.h"
 #include "support/test_files.h"
 
@@ -78,7 +78,7 @@ TEST(AddObservationSet, ClassifiesEachChannel) {
   for (const ClassifyCase& test : cases) {
     SCOPED_TRACE(test.name);
     ObsStore obs;
-    ASSERT_EQ(AddObservationSet(&obs.store, MakeSet({test.channel}), kWeek, 0), 0);
+    ASSERT_TRUE(AddObservationSet(&obs.store, MakeSet({test.channel}), kWeek, 0, LogSink()));
     ASSERT_EQ(obs.store.epoch_count, 1u);
     const KTR_OBS_EPOCH& epoch = obs.epoch(0);
     if (!test.kept) {
@@ -113,7 +113,8 @@ TEST(AddObservationSet, StoresTheChannelValues) {
   l2.phase_lock = 0;  // code only: no C/N0 is kept without a phase
 
   ObsStore obs;
-  ASSERT_EQ(AddObservationSet(&obs.store, MakeSet({l2, l1}), 0x10000 + kWeek, 345678901), 0);
+  ASSERT_TRUE(
+      AddObservationSet(&obs.store, MakeSet({l2, l1}), 0x10000 + kWeek, 345678901, LogSink()));
   const KTR_OBS_EPOCH& epoch = obs.epoch(0);
   EXPECT_EQ(epoch.gps_week, kWeek);  // only the low 16 bits
   EXPECT_DOUBLE_EQ(epoch.gps_seconds, 345678.901);
@@ -146,7 +147,7 @@ TEST(AddObservationSet, MergesChannelsPerSatelliteAndSortsByPrn) {
   const ObservationSet set = MakeSet({unresolved, L2(3), L1(7), code_only, L1(3), L2(20)});
 
   ObsStore obs;
-  ASSERT_EQ(AddObservationSet(&obs.store, set, kWeek, 0), 0);
+  ASSERT_TRUE(AddObservationSet(&obs.store, set, kWeek, 0, LogSink()));
   const KTR_OBS_EPOCH& epoch = obs.epoch(0);
   ASSERT_EQ(epoch.record_count, 3u);
   EXPECT_EQ(epoch.records[0].prn, 3);
@@ -187,9 +188,9 @@ TEST(AddObservationSet, EveryMessageOpensItsOwnEpoch) {
   ObsStore obs;
   Channel glonass = L1(5);
   glonass.satellite_system = 1;
-  ASSERT_EQ(AddObservationSet(&obs.store, MakeSet({glonass}), kWeek, 1000), 0);
-  ASSERT_EQ(AddObservationSet(&obs.store, MakeSet({L1(5)}), kWeek, 1000), 0);
-  ASSERT_EQ(AddObservationSet(&obs.store, MakeSet({L1(5)}), kWeek, 1000), 0);
+  ASSERT_TRUE(AddObservationSet(&obs.store, MakeSet({glonass}), kWeek, 1000, LogSink()));
+  ASSERT_TRUE(AddObservationSet(&obs.store, MakeSet({L1(5)}), kWeek, 1000, LogSink()));
+  ASSERT_TRUE(AddObservationSet(&obs.store, MakeSet({L1(5)}), kWeek, 1000, LogSink()));
   ASSERT_EQ(obs.store.epoch_count, 3u);
   EXPECT_EQ(obs.epoch(0).record_count, 0u);
   EXPECT_EQ(obs.epoch(1).record_count, 1u);
@@ -205,24 +206,21 @@ TEST(AddObservationSet, FlagsSlipsAgainstThePreviousEpoch) {
   unresolved_l2.parity_known = 0;
   ObsStore obs;
   // First epoch: nothing to compare with, so only unresolved phases slip.
-  ASSERT_EQ(
-      AddObservationSet(&obs.store, MakeSet({L1(5, 10), L2(5, 10), unresolved_l1, unresolved_l2}),
-                        kWeek, 0),
-      0);
+  ASSERT_TRUE(AddObservationSet(&obs.store,
+                                MakeSet({L1(5, 10), L2(5, 10), unresolved_l1, unresolved_l2}),
+                                kWeek, 0, LogSink()));
   // Second: PRN 5 keeps lock; PRN 6 has just resolved its phases (rules c, d);
   // PRN 9 is new.
-  ASSERT_EQ(AddObservationSet(&obs.store,
-                              MakeSet({L1(5, 11), L2(5, 11), L1(6, 11), L2(6, 11),
-                                       L1(9, 1048576.0f), L2(9, 1048576.0f)}),
-                              kWeek, 1000),
-            0);
+  ASSERT_TRUE(AddObservationSet(
+      &obs.store,
+      MakeSet({L1(5, 11), L2(5, 11), L1(6, 11), L2(6, 11), L1(9, 1048576.0f), L2(9, 1048576.0f)}),
+      kWeek, 1000, LogSink()));
   // Third: PRN 5's lock time stands still on L1 and falls on L2 (rules a,
   // b); PRN 9's does too, but its two lock times add up beyond 2^21 - 1.
-  ASSERT_EQ(AddObservationSet(&obs.store,
-                              MakeSet({L1(5, 11), L2(5, 2), L1(6, 12), L2(6, 12), L1(9, 1048576.0f),
-                                       L2(9, 1048576.0f)}),
-                              kWeek, 2000),
-            0);
+  ASSERT_TRUE(AddObservationSet(
+      &obs.store,
+      MakeSet({L1(5, 11), L2(5, 2), L1(6, 12), L2(6, 12), L1(9, 1048576.0f), L2(9, 1048576.0f)}),
+      kWeek, 2000, LogSink()));
 
   struct Expected {
     std::uint32_t epoch, record;
@@ -246,8 +244,9 @@ TEST(AddObservationSet, NewSatelliteWithoutResolvedPhaseDoesNotSlip) {
   Channel code_only = L1(4);
   code_only.phase_lock = 0;
   ObsStore obs;
-  ASSERT_EQ(AddObservationSet(&obs.store, MakeSet({L1(5)}), kWeek, 0), 0);
-  ASSERT_EQ(AddObservationSet(&obs.store, MakeSet({code_only, L1(5, 200)}), kWeek, 1000), 0);
+  ASSERT_TRUE(AddObservationSet(&obs.store, MakeSet({L1(5)}), kWeek, 0, LogSink()));
+  ASSERT_TRUE(
+      AddObservationSet(&obs.store, MakeSet({code_only, L1(5, 200)}), kWeek, 1000, LogSink()));
   EXPECT_EQ(obs.record(1, 0).l1_slip, 0);
   EXPECT_EQ(obs.record(1, 1).l1_slip, 0);
 }
@@ -258,8 +257,8 @@ TEST(AddObservationSet, KeepsEveryEpochAsTheStoreGrows) {
   ObsStore obs;
   SetAllocationFailure(0);
   for (std::uint32_t i = 0; i < kEpochs; ++i) {
-    ASSERT_EQ(AddObservationSet(&obs.store, MakeSet({L1(i % 32 + 1, float(i))}), kWeek, i * 1000),
-              0);
+    ASSERT_TRUE(AddObservationSet(&obs.store, MakeSet({L1(i % 32 + 1, float(i))}), kWeek, i * 1000,
+                                  LogSink()));
   }
   // One record block per epoch, and only a logarithmic number of epoch
   // array moves.
@@ -296,16 +295,16 @@ TEST(AddObservationSet, ReportsEachAllocationFailureAndStaysFreeable) {
     SCOPED_TRACE(test.name);
     ObsStore obs;
     for (std::uint32_t i = 0; i < test.epochs_before; ++i) {
-      ASSERT_EQ(AddObservationSet(&obs.store, MakeSet({L1(3)}), kWeek, i), 0);
+      ASSERT_TRUE(AddObservationSet(&obs.store, MakeSet({L1(3)}), kWeek, i, LogSink()));
     }
     const KTR_OBS_EPOCH* epochs_before = obs.store.epochs;
     Channel skipped = L1(40);
     CapturedStream err(CapturedStream::kStderr);
     SetAllocationFailure(test.failing_call);
-    const int result =
-        AddObservationSet(&obs.store, MakeSet({skipped, L1(7), L1(3)}), 0x30000 + kWeek, 4321);
+    const bool added = AddObservationSet(&obs.store, MakeSet({skipped, L1(7), L1(3)}),
+                                         0x30000 + kWeek, 4321, LogSink());
     SetAllocationFailure(0);
-    EXPECT_EQ(result, -1);
+    EXPECT_FALSE(added);
     EXPECT_EQ(err.Stop(), test.message + no_memory + "\n");
     ASSERT_EQ(obs.store.epoch_count, test.epochs_after);
     if (test.epochs_before > 0 && test.epochs_after == test.epochs_before) {

@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "interface/library_context.h"
 #include "stores/store_fixtures.h"
 #include "support/test_files.h"
 
@@ -78,28 +77,29 @@ constexpr KTR_EPH kNoEphemerides{0, 0, nullptr};
 
 class SummariseObservationsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::memset(&g_context.obs_info, 0, sizeof g_context.obs_info);
-    g_context.first_difference = 0.0;
-    g_context.deviation_sum = 0.0;
-  }
-  const KTR_OBS_INFO& info() const { return g_context.obs_info; }
+  const KTR_OBS_INFO& info() const { return info_; }
 
-  // Runs the pass, swallowing the warnings of records without ephemerides.
-  int Summarise(KTR_OBS* obs, const KTR_EPH* eph = &kNoEphemerides) {
+  // Runs the pass into a cleared summary, keeping the warnings of records
+  // without ephemerides.
+  bool Summarise(KTR_OBS* obs, const KTR_EPH* eph = &kNoEphemerides) {
+    info_ = KTR_OBS_INFO{};
     CapturedStream err(CapturedStream::kStderr);
-    const int result = SummariseObservations(obs, eph);
+    const bool summarised = SummariseObservations(obs, eph, &info_, LogSink());
     log_ = err.Stop();
-    return result;
+    return summarised;
   }
+
+  KTR_OBS_INFO info_{};
   std::string log_;
 };
 
 TEST_F(SummariseObservationsTest, FailsOnAnEmptyStore) {
-  g_context.obs_info.epoch_total = 7;
-  g_context.obs_info.time_span = 3.0;
   KTR_OBS empty{0, nullptr};
-  EXPECT_EQ(Summarise(&empty), -1);
+  info_.epoch_total = 7;
+  info_.time_span = 3.0;
+  CapturedStream err(CapturedStream::kStderr);
+  EXPECT_FALSE(SummariseObservations(&empty, &kNoEphemerides, &info_, LogSink()));
+  log_ = err.Stop();
   EXPECT_EQ(log_, "zodadoz: Error: Could not find any RANGECMP data\n");
   EXPECT_EQ(info().epoch_total, 0);
   EXPECT_EQ(Value(info().time_span), 0.0);
@@ -132,10 +132,9 @@ TEST_F(SummariseObservationsTest, AveragesTheEpochInterval) {
   };
   for (const IntervalCase& test : cases) {
     SCOPED_TRACE(test.name);
-    SetUp();
     ObservationFixture fixture;
     for (const auto& [week, seconds] : test.epochs) fixture.AddEpoch(week, seconds);
-    ASSERT_EQ(Summarise(fixture.store()), 0);
+    ASSERT_TRUE(Summarise(fixture.store()));
     EXPECT_EQ(info().has_obs, 1);
     EXPECT_EQ(info().epoch_total, static_cast<std::int32_t>(test.epochs.size()));
     EXPECT_EQ(info().first_week, static_cast<std::int16_t>(test.epochs.front().first));
@@ -166,7 +165,7 @@ TEST_F(SummariseObservationsTest, CountsObservationsPerSatelliteAndEpoch) {
   code_only.has_l1_doppler = 1;
   code_only.l1_code_kind = 1;
   fixture.AddEpoch(1800, 3, {code_only});
-  ASSERT_EQ(Summarise(fixture.store()), 0);
+  ASSERT_TRUE(Summarise(fixture.store()));
 
   const KTR_OBS_INFO& s = info();
   EXPECT_EQ(s.max_sats, 3);
@@ -203,7 +202,7 @@ TEST_F(SummariseObservationsTest, WarnsOfUnknownCodeKindsAndStillCounts) {
   odd.has_l2_code = 1;
   odd.l2_code_kind = 2;
   fixture.AddEpoch(1800, 0, {odd});
-  ASSERT_EQ(Summarise(fixture.store()), 0);
+  ASSERT_TRUE(Summarise(fixture.store()));
   EXPECT_EQ(log_,
             "zodadoz: Warning: PRN= 4: L1: Unknown code type (0)\n"
             "zodadoz: Warning: PRN= 4: L2: Unknown code type (2)\n"
@@ -235,7 +234,7 @@ TEST_F(SummariseObservationsTest, AssignsEphemeridesAndCollectsHealth) {
   const KTR_OBS_EPOCH_REC five = WithL1(Record(5), 1, true, false);
   fixture.AddEpoch(1800, 7200, {five, WithL1(Record(6), 1, true, false)});
   fixture.AddEpoch(1800, 14400, {five});
-  ASSERT_EQ(Summarise(fixture.store(), &eph), 0);
+  ASSERT_TRUE(Summarise(fixture.store(), &eph));
   EXPECT_EQ(log_, "zodadoz: Warning: could not find PRN( 6) in KTR_EPH\n");
   EXPECT_EQ(fixture.record(0, 0).health, 1);
   EXPECT_EQ(fixture.record(0, 0).anti_spoofing, 1);

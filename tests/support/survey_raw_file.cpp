@@ -134,6 +134,8 @@ void AppendEpoch(Bytes* raw, const SurveyOptions& options, int epoch) {
 
 }  // namespace
 
+std::vector<std::uint8_t> EightSatellites() { return {2, 5, 9, 12, 17, 21, 25, 29}; }
+
 Bytes BuildSurveyRawFile(const SurveyOptions& options) {
   codec::LeadingBlockFields lead;
   lead.agency = "ZODADOZ ";

@@ -12,12 +12,15 @@
 
 namespace zodadoz::testing {
 
+// PRNs 2, 5, 9, 12, 17, 21, 25 and 29.
+std::vector<std::uint8_t> EightSatellites();
+
 struct SurveyOptions {
   std::uint16_t gps_week = 2100;         // header week of every frame
   std::uint32_t start_seconds = 302400;  // seconds of week of the first epoch
   int epoch_count = 180;
   int interval_seconds = 1;
-  std::vector<std::uint8_t> prns = {2, 5, 9, 12, 17, 21, 25, 29};
+  std::vector<std::uint8_t> prns = EightSatellites();
   bool dual_frequency = true;
   std::uint32_t ephemeris_reference_week = 2100;  // RAWEPHEM reference week
 };
