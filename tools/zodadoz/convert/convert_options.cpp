@@ -102,6 +102,7 @@ CLI::App* AddConvertCommand(CLI::App* program, ConvertOptions* o) {
       ->add_flag_callback(
           "--no-report", [o] { o->write_report = false; }, "do not write the SV information report")
       ->group(kOutput);
+  command->add_flag("--force", o->force, "replace output files that exist already")->group(kOutput);
   AddOptional(command, "--run-by", &o->run_by, "the RUN BY text of the RINEX headers")
       ->check(TextOfLength(kMaxFieldText))
       ->type_name("TEXT")
