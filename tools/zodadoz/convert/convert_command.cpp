@@ -4,6 +4,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -13,11 +14,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/data_paths.h"
 #include "common/input_files.h"
 #include "common/interrupt.h"
+#include "common/option_values.h"
 #include "common/parallel_jobs.h"
 #include "common/progress.h"
 #include "common/staged_output.h"
@@ -242,9 +245,25 @@ int ConvertFile(const ConvertPlan& plan, const std::string& raw_file) {
   return 1;
 }
 
-// Two raw files that would write the same files, or the same log, are
-// refused before anything is written.
+// Whether `log` (comparable) is one of the files NAME.log, NAME.YYo or
+// NAME.YYn of `folder` (comparable).
+bool IsOutputFile(const std::string& log, const std::string& folder, const std::string& name) {
+  const fs::path path(log);
+  if (path.parent_path() != fs::path(folder)) return false;
+  const std::string file = path.filename().string();
+  if (file == name + ".log") return true;
+  const std::size_t n = name.size();
+  return file.size() == n + 4 && file.compare(0, n + 1, name + ".") == 0 &&
+         std::isdigit(static_cast<unsigned char>(file[n + 1])) &&
+         std::isdigit(static_cast<unsigned char>(file[n + 2])) &&
+         (file[n + 3] == 'o' || file[n + 3] == 'n');
+}
+
+// Two raw files that would write the same files, or the same log, and a log
+// that would be one of the run's inputs or outputs are refused before
+// anything is written.
 void CheckNoClash(const ConvertOptions& o, const std::vector<std::string>& raw_files) {
+  const std::string output_folder = Comparable(o.output_directory);
   std::map<std::string, std::string> output_names;
   std::map<std::string, std::string> logs;
   std::map<std::string, std::string> inputs;
@@ -270,6 +289,11 @@ void CheckNoClash(const ConvertOptions& o, const std::vector<std::string>& raw_f
     }
     if (inputs.count(key) != 0) {
       throw UsageError("--log: the log " + log + " would replace the input " + inputs[key]);
+    }
+    const std::string name =
+        o.name_mode == NameMode::kUser ? o.user_name : fs::path(raw_file).stem().string();
+    if (o.name_mode != NameMode::kRinex && IsOutputFile(key, output_folder, name)) {
+      throw UsageError("--log: the log " + log + " would replace an output of " + raw_file);
     }
   }
 }
@@ -316,6 +340,14 @@ int RunConvert(const ConvertOptions& options) {
   const ExpandedInputs inputs = ExpandRawFiles(options.raw_files);
   if (options.name_mode == NameMode::kUser && inputs.files.size() > 1) {
     throw UsageError("--name NAME names the output of a single raw data file");
+  }
+  // A list file given by name must be there: without it the headers would
+  // lack the antenna and the height would stay unreduced.
+  for (const auto& [option, path] : {std::pair{"--antenna-list", options.antenna_list},
+                                     std::pair{"--receiver-list", options.receiver_list}}) {
+    std::string file = path;
+    const std::string problem = file.empty() ? "" : ReadableFile()(file);
+    if (!problem.empty()) throw UsageError(std::string(option) + ": " + problem);
   }
   CheckNoClash(options, inputs.files);
   CheckLogWritable(options, inputs.files);
