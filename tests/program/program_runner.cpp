@@ -23,7 +23,7 @@ RunningProgram::RunningProgram(const std::vector<std::string>& arguments,
 
   pid_ = fork();
   if (pid_ == 0) {
-    const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int out = open(setup.stdout_path.value_or(out_path).c_str(), O_WRONLY | O_CREAT, 0644);
     const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int in = open("/dev/null", O_RDONLY);
     if (out < 0 || err < 0 || in < 0 || chdir(directory.c_str()) != 0) _exit(127);

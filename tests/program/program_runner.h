@@ -27,6 +27,8 @@ struct ProgramSetup {
   // with SIGXFSZ ignored, so that a write past it fails like one on a full
   // disk ("File too large").
   std::optional<std::uint64_t> file_size_limit;
+  // Standard output goes here instead of being collected.
+  std::optional<std::string> stdout_path;
 };
 
 // The program running in the background.

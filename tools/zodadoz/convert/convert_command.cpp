@@ -28,8 +28,10 @@
 #include "convert/host_choices.h"
 #include "convert/message_relay.h"
 #include "convert/session_claims.h"
+#include "gps_calendar/gps_calendar.h"
 #include "host_session/host_session.h"
 #include "prefilter/filtered_copy.h"
+#include "prefilter/raw_file_scan.h"
 
 namespace zodadoz::cli {
 
@@ -121,6 +123,14 @@ bool ChooseSessionName(const ConvertPlan& plan, KTR_SITE_INFO* site, std::string
 
 int ConvertFile(const ConvertPlan& plan, const std::string& raw_file) {
   const ConvertOptions& o = *plan.options;
+  // A file that cannot be read is left to the library, which says so.
+  RawFileScan scan;
+  std::string scan_error;
+  const bool scanned = ScanRawFile(raw_file, &scan, &scan_error);
+  if (scanned && (scan.size == 0 || scan.compression)) {
+    Error(raw_file, DescribeMissingObservations(scan));
+    return 1;
+  }
   SetInterruptMessage("zodadoz: error: " + raw_file + ": interrupted; no output written\n");
   StagedOutput staged(plan.output_prefix, fs::path(raw_file).stem().string(), o.force);
   std::string error;
@@ -156,6 +166,12 @@ int ConvertFile(const ConvertPlan& plan, const std::string& raw_file) {
       return 1;
     }
     files.raw_file = copy.path();
+    if (report.epochs_kept == 0 && scan.first_epoch && (o.filter.from || o.filter.to)) {
+      Error(raw_file, "no observations: the --from/--to window lies outside the data (" +
+                          calendar::FormatCalendar(*scan.first_epoch) + " to " +
+                          calendar::FormatCalendar(*scan.last_epoch) + ")");
+      return 1;
+    }
     // With one raw file the relay adds no name; this line has always had it.
     relay.Notice((plan.file_count > 1 ? "" : raw_file + ": ") +
                  DescribeFilterReport(report, o.filter));
@@ -169,10 +185,20 @@ int ConvertFile(const ConvertPlan& plan, const std::string& raw_file) {
     decoded = session.Decode();
   }
   relay.Forward(messages);
+  relay.Finish();
+  const std::string corrupt = o.filter.skip_corrupt ? "" : DescribeDamage(scan);
   if (!decoded) {
     relay.Finish();
-    Error(raw_file, "not converted (" + where + ")");
+    const std::string cause = !corrupt.empty() ? corrupt : DescribeMissingObservations(scan);
+    Error(raw_file, "not converted" + (cause.empty() ? "" : ": " + cause) + " (" + where + ")");
     return 1;
+  }
+  if (!o.quiet && !corrupt.empty()) {
+    std::fprintf(stderr, "zodadoz: %s: %s\n", raw_file.c_str(), corrupt.c_str());
+  }
+  if (!o.quiet && scan.truncated_tail > 0 && !o.filter.skip_corrupt) {
+    std::fprintf(stderr, "zodadoz: %s ends inside a frame: last %zu bytes ignored\n",
+                 raw_file.c_str(), scan.truncated_tail);
   }
   KTR_SITE_INFO& site = session.site_info();
   ApplyHostChoices(o, &site);
@@ -233,8 +259,8 @@ int ConvertFile(const ConvertPlan& plan, const std::string& raw_file) {
   if (cause.empty() && !staged.CommitAll(&cause)) {
     // CommitAll has said which file.
   } else if (cause.empty()) {
-    for (const Output& output : outputs) relay.Notice(output.notice + output.final_path);
     relay.Finish();
+    for (const Output& output : outputs) relay.Notice(output.notice + output.final_path);
     SetInterruptMessage("");
     return 0;
   }
