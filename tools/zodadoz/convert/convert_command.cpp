@@ -123,6 +123,7 @@ bool ChooseSessionName(const ConvertPlan& plan, KTR_SITE_INFO* site, std::string
 
 int ConvertFile(const ConvertPlan& plan, const std::string& raw_file) {
   const ConvertOptions& o = *plan.options;
+  SetInterruptMessage("zodadoz: error: " + raw_file + ": interrupted; no output written\n");
   // A file that cannot be read is left to the library, which says so.
   RawFileScan scan;
   std::string scan_error;
@@ -131,7 +132,6 @@ int ConvertFile(const ConvertPlan& plan, const std::string& raw_file) {
     Error(raw_file, DescribeMissingObservations(scan));
     return 1;
   }
-  SetInterruptMessage("zodadoz: error: " + raw_file + ": interrupted; no output written\n");
   StagedOutput staged(plan.output_prefix, fs::path(raw_file).stem().string(), o.force);
   std::string error;
   if (!staged.Open(&error)) {
@@ -259,6 +259,7 @@ int ConvertFile(const ConvertPlan& plan, const std::string& raw_file) {
   if (cause.empty() && !staged.CommitAll(&cause)) {
     // CommitAll has said which file.
   } else if (cause.empty()) {
+    SetInterruptMessage("");
     relay.Finish();
     for (const Output& output : outputs) relay.Notice(output.notice + output.final_path);
     SetInterruptMessage("");
