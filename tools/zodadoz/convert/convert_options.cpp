@@ -172,7 +172,9 @@ CLI::App* AddConvertCommand(CLI::App* program, ConvertOptions* o) {
   command->add_option("files", o->raw_files, "the raw data files, or folders of them")
       ->type_name("RAWFILE|DIRECTORY");
   command->footer(
-      "Exit status: 0 when every file converted, 1 when any failed, 2 for a usage error.");
+      "Output files appear only once complete; an existing one is kept unless --force is given. "
+      "Exit status: 0 when every file converted, 1 when any failed, 2 for a usage error, 128 + "
+      "the signal when interrupted.");
   command->callback([command, o] { CheckConvertOptions(*command, o); });
   return command;
 }
