@@ -70,13 +70,17 @@ struct Output {
   const char* notice;  // "created RINEX observation file: "
 };
 
-// The library names the output kinds of its write warnings so.
+// The file of an output kind as the library names it in its warnings.
 std::string FileOfKind(const std::string& kind, const std::vector<Output>& outputs) {
-  const char* extension = kind == "RINEX OBS file"   ? "o"
-                          : kind == "RINEX NAV file" ? "n"
-                                                     : "g";  // "SV REPORT file": .log
+  const std::string ending = kind == "RINEX OBS file"   ? "o"
+                             : kind == "RINEX NAV file" ? "n"
+                                                        : ".log";  // "SV REPORT file"
   for (const Output& output : outputs) {
-    if (output.final_path.back() == *extension) return fs::path(output.final_path).filename();
+    const std::string& path = output.final_path;
+    if (path.size() >= ending.size() &&
+        path.compare(path.size() - ending.size(), ending.size(), ending) == 0) {
+      return fs::path(path).filename().string();
+    }
   }
   return kind;
 }
@@ -325,11 +329,16 @@ void CheckNoClash(const ConvertOptions& o, const std::vector<std::string>& raw_f
   }
 }
 
-// A log that can be created now; a file the check created goes again.
+// A log that can be created now; a file the check created goes again. A
+// log in the output folder waits for the folder to be created.
 void CheckLogWritable(const ConvertOptions& o, const std::vector<std::string>& raw_files) {
   if (!o.log_file) return;
+  const std::string output_folder = Comparable(o.output_directory);
   for (const std::string& raw_file : raw_files) {
     const std::string log = LogFileFor(*o.log_file, raw_file, raw_files.size());
+    std::error_code ignored;
+    const fs::path folder = fs::path(Comparable(log)).parent_path();
+    if (folder == fs::path(output_folder) && !fs::exists(folder, ignored)) continue;
     struct stat info;
     const bool existed = stat(log.c_str(), &info) == 0;
     std::FILE* file = std::fopen(log.c_str(), "a");

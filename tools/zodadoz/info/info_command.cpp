@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "common/data_paths.h"
+#include "common/interrupt.h"
 #include "host_session/host_session.h"
 #include "info/info_report.h"
 #include "prefilter/filtered_copy.h"
@@ -13,6 +14,8 @@
 namespace zodadoz::cli {
 
 int RunInfo(const InfoOptions& options) {
+  // The copy made for --skip-corrupt goes when the command is interrupted.
+  InstallInterruptHandlers();
   RawFileScan scan;
   std::string error;
   const bool scanned = ScanRawFile(options.raw_file, &scan, &error);
