@@ -19,7 +19,8 @@ sample="$build/sample"
 echo "Sample survey: $sample/sample.dat"
 
 cd "$here"
-"$zodadoz" convert -o out --antenna-list "$sample/antenna.lst" \
+# The demo's own output: a second run replaces it.
+"$zodadoz" convert --force -o out --antenna-list "$sample/antenna.lst" \
   --receiver-list "$sample/receiver.lst" "$sample/sample.dat"
 echo
 echo "Created in $here/out:"

@@ -117,7 +117,7 @@ TEST_F(CommandTest, DirectoryConvertsInParallelJobs) {
 
   WriteFile(folder + "/bad.dat", std::string(500, '\x55'));
   fs::remove(out().File("c.26o"));
-  run = Convert({"--jobs=2", folder});
+  run = Convert({"--jobs=2", "--force", folder});
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_NE(run.err.find("bad.dat: not converted"), std::string::npos) << run.err;
   EXPECT_TRUE(fs::exists(out().File("c.26o")));
@@ -128,15 +128,16 @@ TEST_F(CommandTest, NamesAndHeaderCorrectionsReachTheFiles) {
                             "A. SURVEYOR", "--agency", "CITY OFFICE", "--run-by", "FIELD TEAM",
                             "--antenna-height", "2.0", Sample()});
   ASSERT_EQ(run.exit_code, 0) << run.err;
-  // The station-day name: the marker's first four letters or digits, day 60.
-  const RinexObservationFile obs = StrictObservations("ZD010600.26o");
+  // The station-day name: the first four letters or digits of the marker
+  // name given, day 60, first session.
+  const RinexObservationFile obs = StrictObservations("PILL0600.26o");
   EXPECT_EQ(obs.header_values.at("MARKER NAME").substr(0, 8), "PILLAR 7");
   EXPECT_EQ(obs.header_values.at("OBSERVER / AGENCY").substr(0, 31),
             "A. SURVEYOR         CITY OFFICE");
   EXPECT_EQ(obs.header_values.at("PGM / RUN BY / DATE").substr(20, 20), "FIELD TEAM          ");
   // A slant height of 2 m on the sample antenna: sqrt(4 - 0.165^2) - 0.042.
   EXPECT_EQ(obs.header_values.at("ANTENNA: DELTA H/E/N").substr(0, 14), "        1.9512");
-  EXPECT_TRUE(fs::exists(out().File("ZD010600.log")));
+  EXPECT_TRUE(fs::exists(out().File("PILL0600.log")));
 
   run = Convert({"--name", "PILLAR7", "--no-report", Sample()});
   ASSERT_EQ(run.exit_code, 0) << run.err;
@@ -157,7 +158,7 @@ TEST_F(CommandTest, QuietAndLogKeepTheTerminalClear) {
   EXPECT_TRUE(fs::exists(out().File("site01.26o")));
 
   const std::string log = work().File("convert.log");
-  run = Convert({"--log", log, Sample()});
+  run = Convert({"--force", "--log", log, Sample()});
   ASSERT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(run.out, "");
   EXPECT_NE(ReadFile(log).find("zodadoz: created RINEX observation file: "), std::string::npos);

@@ -35,7 +35,6 @@ TEST(CommandLineTest, ConvertTakesEveryOptionInEitherSpelling) {
                                              "--log",
                                              "run.log",
                                              "--no-rinex",
-                                             "--no-report",
                                              "-q",
                                              "-j",
                                              "3",
@@ -48,7 +47,7 @@ TEST(CommandLineTest, ConvertTakesEveryOptionInEitherSpelling) {
                                              "--agency",
                                              "US",
                                              "--antenna-height",
-                                             "-0.25",
+                                             "1.25",
                                              "--from",
                                              "2026-03-01T00:00:10",
                                              "--to",
@@ -69,7 +68,8 @@ TEST(CommandLineTest, ConvertTakesEveryOptionInEitherSpelling) {
   EXPECT_EQ(o.name_mode, NameMode::kRinex);
   EXPECT_EQ(o.run_by, "Survey office");
   EXPECT_TRUE(o.doppler && o.apply_clock_offset && o.quiet);
-  EXPECT_FALSE(o.write_rinex || o.write_report);
+  EXPECT_FALSE(o.write_rinex);
+  EXPECT_TRUE(o.write_report);
   EXPECT_EQ(o.antenna_list, "ant.lst");
   EXPECT_EQ(o.receiver_list, "rcv.lst");
   EXPECT_EQ(o.log_file, "run.log");
@@ -78,7 +78,7 @@ TEST(CommandLineTest, ConvertTakesEveryOptionInEitherSpelling) {
   EXPECT_EQ(o.overrides.marker_number, "P7");
   EXPECT_EQ(o.overrides.observer, "ME");
   EXPECT_EQ(o.overrides.agency, "US");
-  EXPECT_EQ(o.overrides.antenna_height, -0.25);
+  EXPECT_EQ(o.overrides.antenna_height, 1.25);
   EXPECT_EQ(o.filter.from, 2408 * calendar::kMillisecondsPerWeek + 10000);
   EXPECT_EQ(o.filter.to, 2408 * calendar::kMillisecondsPerWeek + 20000);
   EXPECT_EQ(o.filter.decimate, 500);
@@ -135,8 +135,10 @@ TEST(CommandLineTest, UsageErrorsSayWhatIsWrong) {
        "--to: expected a GPS time such as 2026-03-01T00:00:00 or 2408:86400, got 'noon'"},
       {{"convert", "a.dat", "--from", "2408:100", "--to", "2408:50"}, "--from is later than --to"},
       {{"convert", "a.dat", "--antenna-height", "4e7"},
-       "--antenna-height: the height must lie within +-30000000 m"},
-      {{"convert", "a.dat", "--run-by", ""}, "--run-by: expected a text of 1 to 60 characters"},
+       "--antenna-height: expected a height from 0 to 100 m, got '4e7'"},
+      {{"convert", "a.dat", "--run-by", ""},
+       "--run-by: expected 1 to 20 printable ASCII characters (the width of the RINEX field), got "
+       "0"},
       {{"convert", "a.dat", "--name", "out/SITE"},
        "--name: a name, not a path: use --output-dir for the folder"},
       {{"info", "a.dat", "b.dat"}, "info: give exactly one raw data file"},

@@ -41,7 +41,13 @@ std::string ProgramTest::SurveyFile(const std::string& name) {
   return folder_->File("survey/" + name);
 }
 
-ProgramRun ProgramTest::Convert(const std::vector<std::string>& arguments) {
+ProgramRun ProgramTest::Convert(const std::vector<std::string>& arguments,
+                                const ProgramSetup& setup) {
+  return RunProgram(ConvertArguments(arguments), work_.path(), setup);
+}
+
+std::vector<std::string> ProgramTest::ConvertArguments(
+    const std::vector<std::string>& arguments) const {
   std::vector<std::string> all = {"convert",
                                   "-o",
                                   out_.path(),
@@ -50,7 +56,7 @@ ProgramRun ProgramTest::Convert(const std::vector<std::string>& arguments) {
                                   "--receiver-list",
                                   SurveyFile("receiver.lst")};
   all.insert(all.end(), arguments.begin(), arguments.end());
-  return RunProgram(all, work_.path());
+  return all;
 }
 
 ProgramRun ProgramTest::Run(const std::vector<std::string>& arguments) {

@@ -30,7 +30,9 @@ class ProgramTest : public ::testing::Test {
 
   // Runs "convert -o OUT --antenna-list ... --receiver-list ..." followed by
   // `arguments`, in the folder work().
-  ProgramRun Convert(const std::vector<std::string>& arguments);
+  ProgramRun Convert(const std::vector<std::string>& arguments, const ProgramSetup& setup = {});
+  // The whole command line Convert runs.
+  std::vector<std::string> ConvertArguments(const std::vector<std::string>& arguments) const;
   // Runs the program with exactly `arguments`, in the folder work().
   ProgramRun Run(const std::vector<std::string>& arguments);
 

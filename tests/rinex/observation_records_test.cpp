@@ -111,6 +111,26 @@ TEST_F(ObservationRecordsTest, AppliedClockOffsetCorrectsTimeAndObservations) {
             "   -575420.00000  21700207.54200   -427600.00000  21700217.54200" + kDoppler2);
 }
 
+// The corrections use the offset as printed in columns 69-80, rounded to the
+// nanosecond: the sub-nanosecond digits would move a range by 6 cm.
+TEST_F(ObservationRecordsTest, CorrectionsUseTheOffsetAsPrinted) {
+  site_.clock_offset_applied = 1;
+  KTR_OBS_EPOCH_REC rec = FullRecord(2);
+  rec.has_l1_cn0 = rec.has_l2_cn0 = 0;
+  rec.l1_phase = 1000000.0;
+  rec.l1_pseudorange = 22000000.0;
+  rec.l2_phase = 800000.0;
+  rec.l2_pseudorange = 22000010.0;
+  ObservationStoreBuilder builder;
+  builder.AddEpoch(kWeek, kMay1 + 30.0, {rec}, 0.0001234567891);
+  WriteObservationRecords(builder.Store(), site_, bestpos_, &obs_file_);
+
+  const auto lines = ObsLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].substr(68), " 0.000123457");
+  EXPECT_EQ(lines[1], "    805503.37300  21962988.52300    648444.18700  21962998.52300");
+}
+
 // Removing the offset from an epoch at the very start of a week gives a time
 // in the week before, not a negative time of day.
 TEST_F(ObservationRecordsTest, CorrectedEpochBeforeTheWeekStartsIsInThePreviousWeek) {

@@ -133,6 +133,23 @@ TEST_F(RinexFilesTest, FullDiskFailsTheConversion) {
   EXPECT_EQ(warnings.find("RINEX NAV file"), std::string::npos);
 }
 
+// A navigation file small enough to stay in the stream's buffer fails only
+// when it is flushed at the end; that too fails the conversion.
+TEST_F(RinexFilesTest, SmallNavigationFileOnAFullDiskFailsTheConversion) {
+  PrepareConversion();
+  ASSERT_EQ(symlink("/dev/full", (directory_ + "site01.14n").c_str()), 0);
+  CapturedStream err(CapturedStream::kStderr);
+  CapturedStream out(CapturedStream::kStdout);
+  const bool written = Write(nullptr, nullptr);
+  const std::string warnings = err.Stop();
+  out.Stop();
+  EXPECT_FALSE(written);
+  EXPECT_NE(warnings.find("zodadoz: Warning: fflush (RINEX NAV file): No space left on device\n"),
+            std::string::npos)
+      << warnings;
+  EXPECT_EQ(warnings.find("vfprintf"), std::string::npos) << warnings;
+}
+
 // The whole conversion read back by a strict reader: the header announces
 // exactly what the body holds.
 class ConvertedFileTest : public RinexFilesTest {

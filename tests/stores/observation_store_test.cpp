@@ -210,26 +210,27 @@ TEST(AddObservationSet, FlagsSlipsAgainstThePreviousEpoch) {
                                 MakeSet({L1(5, 10), L2(5, 10), unresolved_l1, unresolved_l2}),
                                 kWeek, 0, LogSink()));
   // Second: PRN 5 keeps lock; PRN 6 has just resolved its phases (rules c, d);
-  // PRN 9 is new.
-  ASSERT_TRUE(AddObservationSet(
-      &obs.store,
-      MakeSet({L1(5, 11), L2(5, 11), L1(6, 11), L2(6, 11), L1(9, 1048576.0f), L2(9, 1048576.0f)}),
-      kWeek, 1000, LogSink()));
+  // PRNs 7 and 9 are new.
+  ASSERT_TRUE(AddObservationSet(&obs.store,
+                                MakeSet({L1(5, 11), L2(5, 11), L1(6, 11), L2(6, 11), L1(7, 20),
+                                         L2(7, 20), L1(9, 1048576.0f), L2(9, 1048576.0f)}),
+                                kWeek, 1000, LogSink()));
   // Third: PRN 5's lock time stands still on L1 and falls on L2 (rules a,
-  // b); PRN 9's does too, but its two lock times add up beyond 2^21 - 1.
-  ASSERT_TRUE(AddObservationSet(
-      &obs.store,
-      MakeSet({L1(5, 11), L2(5, 2), L1(6, 12), L2(6, 12), L1(9, 1048576.0f), L2(9, 1048576.0f)}),
-      kWeek, 2000, LogSink()));
+  // b); PRN 7's stands still on L2 alone; PRN 9's stands still on both, but
+  // its two lock times add up beyond 2^21 - 1.
+  ASSERT_TRUE(AddObservationSet(&obs.store,
+                                MakeSet({L1(5, 11), L2(5, 2), L1(6, 12), L2(6, 12), L1(7, 21),
+                                         L2(7, 20), L1(9, 1048576.0f), L2(9, 1048576.0f)}),
+                                kWeek, 2000, LogSink()));
 
   struct Expected {
     std::uint32_t epoch, record;
     std::uint8_t prn, l1_slip, l2_slip;
   };
   const Expected expected[] = {
-      {0, 0, 5, 0, 0}, {0, 1, 6, 1, 1},                   //
-      {1, 0, 5, 0, 0}, {1, 1, 6, 1, 1}, {1, 2, 9, 1, 1},  //
-      {2, 0, 5, 1, 1}, {2, 1, 6, 0, 0}, {2, 2, 9, 0, 0},
+      {0, 0, 5, 0, 0}, {0, 1, 6, 1, 1},                                    //
+      {1, 0, 5, 0, 0}, {1, 1, 6, 1, 1}, {1, 2, 7, 1, 1}, {1, 3, 9, 1, 1},  //
+      {2, 0, 5, 1, 1}, {2, 1, 6, 0, 0}, {2, 2, 7, 0, 1}, {2, 3, 9, 0, 0},
   };
   for (const Expected& e : expected) {
     SCOPED_TRACE(::testing::Message() << "epoch " << e.epoch << " PRN " << int(e.prn));

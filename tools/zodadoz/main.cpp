@@ -1,5 +1,7 @@
 // zodadoz: the program surveyors run to convert their receiver's raw data.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -37,7 +39,15 @@ int Run(const CommandLine& line) {
 
 int main(int argc, char** argv) {
   try {
-    return Run(ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc)));
+    const int status = Run(ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc)));
+    // What could not be written to standard output (a full disk, a closed
+    // pipe) is a failure like any other.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+      std::fprintf(stderr, "zodadoz: error: cannot write to standard output: %s\n",
+                   std::strerror(errno));
+      return status == 0 ? 1 : status;
+    }
+    return status;
   } catch (const UsageError& error) {
     std::fprintf(stderr, "zodadoz: %s (see 'zodadoz --help')\n", error.what());
     return 2;

@@ -1,8 +1,12 @@
 #include "common/option_values.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "gps_calendar/gps_calendar.h"
@@ -50,6 +54,33 @@ CLI::Validator TextOfLength(std::size_t max_length) {
   return MakeValidator([max_length](std::string& text) -> std::string {
     if (text.empty() || text.size() > max_length) {
       return "expected a text of 1 to " + std::to_string(max_length) + " characters";
+    }
+    return "";
+  });
+}
+
+CLI::Validator HeaderText(std::size_t width) {
+  return MakeValidator([width](std::string& text) -> std::string {
+    const std::string expected = "expected 1 to " + std::to_string(width) +
+                                 " printable ASCII characters (the width of the RINEX field)";
+    if (text.empty() || text.size() > width) {
+      return expected + ", got " + std::to_string(text.size());
+    }
+    for (const char c : text) {
+      if (c < ' ' || c > '~') return expected + ", got " + Quoted(text);
+    }
+    return "";
+  });
+}
+
+CLI::Validator ReadableFile() {
+  return MakeValidator([](std::string& path) -> std::string {
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    if (file == nullptr) return "cannot read " + path + ": " + std::strerror(errno);
+    std::fclose(file);
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+      return "cannot read " + path + ": it is a folder";
     }
     return "";
   });

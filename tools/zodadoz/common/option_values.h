@@ -28,6 +28,11 @@ CLI::Validator WholeNumber(std::uint64_t low, std::uint64_t high);
 CLI::Validator Number();
 // A text of 1 to `max_length` characters.
 CLI::Validator TextOfLength(std::size_t max_length);
+// A text for a RINEX header field of `width` columns: 1 to `width`
+// printable ASCII characters.
+CLI::Validator HeaderText(std::size_t width);
+// A file the program can read.
+CLI::Validator ReadableFile();
 // Transform: a positive number of seconds, at most a week, in whole
 // milliseconds; hands on the milliseconds.
 CLI::Validator SecondsAsMillis();

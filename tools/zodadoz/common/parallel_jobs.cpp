@@ -7,46 +7,56 @@
 #include <cstdio>
 #include <map>
 
+#include "common/interrupt.h"
+
 namespace zodadoz::cli {
 
 namespace {
 
-int RunSequentially(std::size_t count, const std::function<int(std::size_t)>& job) {
-  int result = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    if (job(i) != 0) result = 1;
-  }
-  return result;
-}
-
 // Waits for one child; false when none is left.
-bool WaitForChild(std::map<pid_t, std::size_t>* running, int* result) {
+bool WaitForChild(std::map<pid_t, std::size_t>* running, std::vector<int>* results) {
   int status = 0;
   pid_t pid;
   do {
     pid = waitpid(-1, &status, 0);
   } while (pid < 0 && errno == EINTR);
   if (pid < 0) return false;
-  running->erase(pid);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) *result = 1;
+  StopForwardingTo(pid);
+  const auto child = running->find(pid);
+  if (child == running->end()) return true;
+  (*results)[child->second] = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  running->erase(child);
   return true;
 }
 
 }  // namespace
 
-int RunJobs(std::size_t count, unsigned jobs, const std::function<int(std::size_t)>& job) {
-  if (jobs <= 1 || count <= 1) return RunSequentially(count, job);
-  int result = 0;
+std::vector<int> RunJobs(std::size_t count, unsigned jobs,
+                         const std::function<int(std::size_t)>& job) {
+  std::vector<int> results(count, kJobNotRun);
+  if (jobs <= 1 || count <= 1) {
+    for (std::size_t i = 0; i < count && InterruptSignal() == 0; ++i) results[i] = job(i);
+    return results;
+  }
   std::map<pid_t, std::size_t> running;
+  SetForwardingOnly(true);
   for (std::size_t i = 0; i < count; ++i) {
-    while (running.size() >= jobs && WaitForChild(&running, &result)) {
+    while (running.size() >= jobs && WaitForChild(&running, &results)) {
     }
+    if (InterruptSignal() != 0) break;
     // Nothing buffered may be written twice, once by each process.
     std::fflush(nullptr);
-    const pid_t pid = fork();
+    pid_t pid;
+    {
+      // A signal between the fork and the forwarding would miss the child.
+      InterruptsHeld held;
+      pid = fork();
+      if (pid == 0) StopForwardingAll();
+      if (pid > 0) ForwardInterruptsTo(pid);
+    }
     if (pid < 0) {
       // No process to spare: this job runs here instead.
-      if (job(i) != 0) result = 1;
+      results[i] = job(i);
       continue;
     }
     if (pid == 0) {
@@ -56,9 +66,10 @@ int RunJobs(std::size_t count, unsigned jobs, const std::function<int(std::size_
     }
     running[pid] = i;
   }
-  while (!running.empty() && WaitForChild(&running, &result)) {
+  while (!running.empty() && WaitForChild(&running, &results)) {
   }
-  return result;
+  SetForwardingOnly(false);
+  return results;
 }
 
 }  // namespace zodadoz::cli

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "common/interrupt.h"
+
 namespace zodadoz::cli {
 
 namespace {
@@ -68,6 +70,8 @@ DecodeProgress::DecodeProgress(const std::string& path, const std::string& name,
     : name_(name) {
   struct stat info;
   if (!enabled || stat(path.c_str(), &info) != 0) return;
+  // The watcher leaves SIGINT and the like to the main thread.
+  InterruptsHeld held;
   watcher_ = std::thread(&DecodeProgress::Watch, this, static_cast<std::uint64_t>(info.st_dev),
                          static_cast<std::uint64_t>(info.st_ino),
                          static_cast<std::uint64_t>(info.st_size));

@@ -6,7 +6,8 @@
 
 namespace zodadoz::cli {
 
-// Exit status: 0 when every file converted, 1 when any failed; throws
+// Exit status: 0 when every file converted, 1 when any failed, 128 + the
+// signal when the run was interrupted (in parallel jobs); throws
 // UsageError for a command line that only turns out wrong once the
 // directories are listed.
 int RunConvert(const ConvertOptions& options);

@@ -16,8 +16,15 @@ constexpr const char* kOutput = "Output";
 constexpr const char* kHeader = "Header corrections (replace what the receiver recorded)";
 constexpr const char* kFiles = "Files and messages";
 
-// The antenna height the header field can hold, either sign.
-constexpr double kMaxAntennaHeight = 30000000.0;
+// A measured antenna height beyond this is a mistake, not a survey.
+constexpr double kMaxAntennaHeight = 100.0;
+
+// The widths of the RINEX header fields the texts go into.
+constexpr std::size_t kMarkerNameWidth = 60;
+constexpr std::size_t kMarkerNumberWidth = 20;
+constexpr std::size_t kObserverWidth = 20;
+constexpr std::size_t kAgencyWidth = 40;
+constexpr std::size_t kRunByWidth = 20;
 
 // "raw" and "rinex" choose a library name; any other text is the name.
 void SetName(const std::string& name, ConvertOptions* options) {
@@ -34,9 +41,13 @@ void SetName(const std::string& name, ConvertOptions* options) {
 CLI::Validator OutputName() {
   return MakeValidator([](std::string& name) -> std::string {
     if (name == "raw" || name == "rinex") return "";
-    std::string error = TextOfLength(kMaxFieldText)(name);
-    if (error.empty() && name.find('/') != std::string::npos) {
+    std::string error = HeaderText(kMaxFieldText)(name);
+    if (error.empty() && name.find_first_of("/\\") != std::string::npos) {
       error = "a name, not a path: use --output-dir for the folder";
+    }
+    if (error.empty() && (name.front() == '.' || name.find_first_of(" *?") != std::string::npos)) {
+      error =
+          "expected a plain file name (no leading '.', no spaces or wildcards), got '" + name + "'";
     }
     return error;
   });
@@ -45,17 +56,19 @@ CLI::Validator OutputName() {
 CLI::Validator AntennaHeight() {
   return MakeValidator([](std::string& text) -> std::string {
     std::string error = Number()(text);
-    if (error.empty() && std::fabs(std::strtod(text.c_str(), nullptr)) > kMaxAntennaHeight) {
-      error = "the height must lie within +-30000000 m";
+    const double height = std::strtod(text.c_str(), nullptr);
+    if (error.empty() && (height < 0.0 || height > kMaxAntennaHeight)) {
+      error = "expected a height from 0 to 100 m, got '" + text + "'";
     }
     return error;
   });
 }
 
 CLI::Option* AddHeaderText(CLI::App* command, const std::string& name,
-                           std::optional<std::string>* target, const std::string& help) {
+                           std::optional<std::string>* target, std::size_t width,
+                           const std::string& help) {
   return AddOptional(command, name, target, help)
-      ->check(TextOfLength(kMaxFieldText))
+      ->check(HeaderText(width))
       ->type_name("TEXT")
       ->group(kHeader);
 }
@@ -68,6 +81,9 @@ void CheckConvertOptions(const CLI::App& command, ConvertOptions* options) {
   if (options->raw_files.empty()) throw UsageError("convert: no raw data file given");
   if (options->name_mode == NameMode::kUser && options->raw_files.size() > 1) {
     throw UsageError("--name NAME names the output of a single raw data file");
+  }
+  if (!options->write_rinex && !options->write_report) {
+    throw UsageError("--no-rinex with --no-report leaves nothing to write");
   }
   CheckPrefilterOptions(options->filter);
 }
@@ -102,8 +118,9 @@ CLI::App* AddConvertCommand(CLI::App* program, ConvertOptions* o) {
       ->add_flag_callback(
           "--no-report", [o] { o->write_report = false; }, "do not write the SV information report")
       ->group(kOutput);
+  command->add_flag("--force", o->force, "replace output files that exist already")->group(kOutput);
   AddOptional(command, "--run-by", &o->run_by, "the RUN BY text of the RINEX headers")
-      ->check(TextOfLength(kMaxFieldText))
+      ->check(HeaderText(kRunByWidth))
       ->type_name("TEXT")
       ->group(kOutput);
   command->add_flag("--doppler", o->doppler, "also write the D1 (L1 Doppler) observations")
@@ -113,12 +130,14 @@ CLI::App* AddConvertCommand(CLI::App* program, ConvertOptions* o) {
                  "remove the receiver clock offset from the observations")
       ->group(kOutput);
 
-  AddHeaderText(command, "--marker-name", &o->overrides.marker_name, "marker name");
-  AddHeaderText(command, "--marker-number", &o->overrides.marker_number, "marker number");
-  AddHeaderText(command, "--observer", &o->overrides.observer, "observer");
-  AddHeaderText(command, "--agency", &o->overrides.agency, "agency");
+  AddHeaderText(command, "--marker-name", &o->overrides.marker_name, kMarkerNameWidth,
+                "marker name");
+  AddHeaderText(command, "--marker-number", &o->overrides.marker_number, kMarkerNumberWidth,
+                "marker number");
+  AddHeaderText(command, "--observer", &o->overrides.observer, kObserverWidth, "observer");
+  AddHeaderText(command, "--agency", &o->overrides.agency, kAgencyWidth, "agency");
   AddOptional(command, "--antenna-height", &o->overrides.antenna_height,
-              "measured antenna height in metres")
+              "measured antenna height in metres (0 to 100)")
       ->check(AntennaHeight())
       ->type_name("M")
       ->group(kHeader);
@@ -153,7 +172,9 @@ CLI::App* AddConvertCommand(CLI::App* program, ConvertOptions* o) {
   command->add_option("files", o->raw_files, "the raw data files, or folders of them")
       ->type_name("RAWFILE|DIRECTORY");
   command->footer(
-      "Exit status: 0 when every file converted, 1 when any failed, 2 for a usage error.");
+      "Output files appear only once complete; an existing one is kept unless --force is given. "
+      "Exit status: 0 when every file converted, 1 when any failed, 2 for a usage error, 128 + "
+      "the signal when interrupted.");
   command->callback([command, o] { CheckConvertOptions(*command, o); });
   return command;
 }

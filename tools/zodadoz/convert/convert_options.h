@@ -34,6 +34,7 @@ struct ConvertOptions {
   std::optional<std::string> log_file;
   bool write_rinex = true;
   bool write_report = true;
+  bool force = false;  // replace existing output files
   bool quiet = false;
   unsigned jobs = 1;
   HeaderOverrides overrides;

@@ -5,14 +5,38 @@
 #include <cstdio>
 
 #include "common/data_paths.h"
+#include "common/interrupt.h"
 #include "host_session/host_session.h"
 #include "info/info_report.h"
+#include "prefilter/filtered_copy.h"
+#include "prefilter/raw_file_scan.h"
 
 namespace zodadoz::cli {
 
 int RunInfo(const InfoOptions& options) {
+  // The copy made for --skip-corrupt goes when the command is interrupted.
+  InstallInterruptHandlers();
+  RawFileScan scan;
+  std::string error;
+  const bool scanned = ScanRawFile(options.raw_file, &scan, &error);
+  if (scanned && (scan.size == 0 || scan.compression)) {
+    std::fprintf(stderr, "zodadoz: error: %s: %s\n", options.raw_file.c_str(),
+                 DescribeMissingObservations(scan).c_str());
+    return 1;
+  }
   host::SessionFiles files;
   files.raw_file = options.raw_file;
+  FilteredCopy copy;
+  if (options.skip_corrupt) {
+    FilterOptions filter;
+    filter.skip_corrupt = true;
+    FilterReport report;
+    if (!copy.Create(options.raw_file, filter, &report, &error)) {
+      std::fprintf(stderr, "zodadoz: error: %s\n", error.c_str());
+      return 1;
+    }
+    files.raw_file = copy.path();
+  }
   // Nothing is written: the output folder is never used.
   files.output_prefix = "./";
   files.antenna_list =
@@ -21,8 +45,10 @@ int RunInfo(const InfoOptions& options) {
       options.receiver_list.empty() ? BundledListFile("receiver.lst") : options.receiver_list;
   host::HostSession session(files);
   if (!session.Decode()) {
-    std::fprintf(stderr, "zodadoz: error: %s: cannot be decoded (see the messages above)\n",
-                 options.raw_file.c_str());
+    std::string cause = scanned && !options.skip_corrupt ? DescribeDamage(scan) : "";
+    if (cause.empty() && scanned) cause = DescribeMissingObservations(scan);
+    std::fprintf(stderr, "zodadoz: error: %s: cannot be decoded%s (see the messages above)\n",
+                 options.raw_file.c_str(), cause.empty() ? "" : (": " + cause).c_str());
     return 1;
   }
   struct stat info;

@@ -23,6 +23,8 @@ CLI::App* AddInfoCommand(CLI::App* program, InfoOptions* o) {
                    "receiver list (default: the bundled receiver.lst)")
       ->check(TextOfLength(kMaxPathText))
       ->type_name("FILE");
+  command->add_flag("--skip-corrupt", o->skip_corrupt,
+                    "drop the frames the library would refuse and the bytes outside frames");
   CLI::Option* file = command->add_option("file", o->raw_file, "the raw data file");
   file->type_name("RAWFILE");
   command->callback([command, file] {

@@ -12,6 +12,7 @@ struct InfoOptions {
   bool json = false;
   std::string antenna_list;   // empty: the bundled list
   std::string receiver_list;  // empty: the bundled list
+  bool skip_corrupt = false;  // decode a copy without the damaged frames
 };
 
 // Declares the info command on `program`; its values land in `options`.

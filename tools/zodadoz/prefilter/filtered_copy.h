@@ -27,6 +27,8 @@ class FilteredCopy {
  private:
   std::string folder_;
   std::string path_;
+  int folder_slot_ = -1;
+  int path_slot_ = -1;
 };
 
 }  // namespace zodadoz::cli

@@ -32,6 +32,15 @@ bool WriteTextFile(const std::string& path, const std::string& text) {
 }  // namespace
 
 int RunSimulate(const SimulateOptions& options) {
+  // A missing folder is created, as convert does for its output.
+  const std::filesystem::path parent = std::filesystem::path(options.output).parent_path();
+  std::error_code error;
+  if (!parent.empty()) std::filesystem::create_directories(parent, error);
+  if (error) {
+    std::fprintf(stderr, "zodadoz: error: cannot create the folder %s: %s\n",
+                 parent.string().c_str(), error.message().c_str());
+    return 1;
+  }
   std::FILE* file = std::fopen(options.output.c_str(), "wb");
   if (file == nullptr) {
     std::fprintf(stderr, "zodadoz: error: cannot create %s: %s\n", options.output.c_str(),
