@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "format/decimal_digits.h"
 #include "format/fixed_decimal.h"
 
 namespace zodadoz {
@@ -91,9 +92,36 @@ void LineBuffer::AppendFloat(double value, int width, int precision, bool zero_p
   }
   precision = EffectivePrecision(precision);
   // The precisions of the files' fields, quickly; the rest through to_chars.
-  char short_text[kFixedDecimalRoom];
-  if (const char* end = FormatFixedDecimal(value, precision, short_text)) {
-    AppendPadded(std::string_view(short_text, end - short_text), width, zero_pad);
+  char short_text[kFixedDecimalRoom] = {};  // all of it is moved below
+  char* end;
+  switch (precision) {  // the precisions the files print most
+    case 1:
+      end = FormatFixedDecimalAt<1>(value, short_text);
+      break;
+    case 3:
+      end = FormatFixedDecimalAt<3>(value, short_text);
+      break;
+    case 7:
+      end = FormatFixedDecimalAt<7>(value, short_text);
+      break;
+    default:
+      end = FormatFixedDecimal(value, precision, short_text);
+      break;
+  }
+  if (end != nullptr) {
+    const std::size_t length = static_cast<std::size_t>(end - short_text);
+    if (width >= 0 && width <= kShortField && !zero_pad) {
+      // The usual field: blanks and text moved in fixed-size blocks, which
+      // the room past the end of the line absorbs.
+      const std::size_t field = static_cast<std::size_t>(width);
+      const std::size_t fill = field > length ? field - length : 0;
+      char* out = Room(kShortField + kFixedDecimalRoom);
+      std::memset(out, ' ', kShortField);
+      std::memcpy(out + fill, short_text, kFixedDecimalRoom);
+      Commit(fill + length);
+      return;
+    }
+    AppendPadded(std::string_view(short_text, length), width, zero_pad);
     return;
   }
   char buffer[kNumberBufferSize];
@@ -120,17 +148,53 @@ LineBuffer& LineBuffer::Field(std::string_view text, int width) {
   return Text(text).Blanks(static_cast<int>(target - text.size()));
 }
 
+// "%*lld" and "%0*lld" of a right-justified field: the digits straight
+// into the line.
+void LineBuffer::AppendInt(long long value, int width, bool zero_pad) {
+  if (width < 0) {  // left-justified: the general padding
+    char buffer[24];
+    const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    AppendPadded(std::string_view(buffer, result.ptr - buffer), width, zero_pad);
+    return;
+  }
+  if (value >= 0 && value < 10 && width <= 1) {  // a flag or a digit of the files
+    *Extend(1) = static_cast<char>('0' + value);
+    return;
+  }
+  const bool negative = value < 0;
+  const std::uint64_t magnitude =
+      negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  const int digits = DecimalLength(magnitude);
+  const std::size_t length = static_cast<std::size_t>(digits) + (negative ? 1 : 0);
+  const std::size_t field = static_cast<std::size_t>(width);
+  const std::size_t fill = field > length ? field - length : 0;
+  if (!zero_pad && !negative && fill + length <= kShortField) {
+    char* out = Room(kShortField);
+    std::memset(out, ' ', kShortField);
+    WriteDigitsBackwards(magnitude, digits, out + fill + length);
+    Commit(fill + length);
+    return;
+  }
+  char* out = Extend(fill + length);
+  if (!zero_pad) {
+    std::memset(out, ' ', fill);
+    out += fill;
+  }
+  if (negative) *out++ = '-';
+  if (zero_pad) {
+    std::memset(out, '0', fill);
+    out += fill;
+  }
+  WriteDigitsBackwards(magnitude, digits, out + digits);
+}
+
 LineBuffer& LineBuffer::Int(long long value, int width) {
-  char buffer[24];
-  const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  AppendPadded(std::string_view(buffer, result.ptr - buffer), width, false);
+  AppendInt(value, width, false);
   return *this;
 }
 
 LineBuffer& LineBuffer::ZeroPadInt(long long value, int width) {
-  char buffer[24];
-  const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  AppendPadded(std::string_view(buffer, result.ptr - buffer), width, true);
+  AppendInt(value, width, true);
   return *this;
 }
 

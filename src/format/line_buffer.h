@@ -57,8 +57,18 @@ class LineBuffer {
     return end;
   }
   void Grow(std::size_t count);
+  // Room for `count` more characters at the end, not yet part of the line;
+  // Commit then adds the first `count` of them.
+  char* Room(std::size_t count) {
+    if (count > capacity_ - size_) Grow(count);
+    return storage_.get() + size_;
+  }
+  void Commit(std::size_t count) { size_ += count; }
+  // Fields up to this width are padded with fixed-size moves.
+  static constexpr int kShortField = 16;
   void Repeat(char c, std::size_t count) { std::memset(Extend(count), c, count); }
   void AppendPadded(std::string_view text, int width, bool zero_pad);
+  void AppendInt(long long value, int width, bool zero_pad);
   void AppendFloat(double value, int width, int precision, bool zero_pad);
 
   std::unique_ptr<char[]> storage_;
