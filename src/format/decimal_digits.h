@@ -28,8 +28,20 @@ inline constexpr char kDigitPairs[] =
     "8081828384858687888990919293949596979899";
 
 // Writes exactly `digits` decimal digits of `value` (with leading zeros),
-// right to left from `end`.
+// right to left from `end`: eight at a time as two halves of four that do
+// not wait for each other, then two at a time.
 inline void WriteDigitsBackwards(std::uint64_t value, int digits, char* end) {
+  for (; digits >= 8; digits -= 8) {
+    const auto eight = static_cast<std::uint32_t>(value % 100000000);
+    value /= 100000000;
+    const std::uint32_t high = eight / 10000;
+    const std::uint32_t low = eight % 10000;
+    end -= 8;
+    std::memcpy(end, kDigitPairs + (high / 100) * 2, 2);
+    std::memcpy(end + 2, kDigitPairs + (high % 100) * 2, 2);
+    std::memcpy(end + 4, kDigitPairs + (low / 100) * 2, 2);
+    std::memcpy(end + 6, kDigitPairs + (low % 100) * 2, 2);
+  }
   for (; digits >= 2; digits -= 2) {
     const std::size_t pair = static_cast<std::size_t>(value % 100) * 2;
     value /= 100;

@@ -20,13 +20,13 @@ inline constexpr int kFixedDecimalRoom = 32;
 // 2^64 / 10^precision and more; the caller formats those another way.
 char* FormatFixedDecimal(double value, int precision, char* out);
 
-// The same for a precision known when compiling, quicker for the values the
-// files hold most: when the value's 53-bit significand times 10^precision
-// fits 64 bits and the value has a fraction, the scaling and the rounding
-// half to even take one multiplication and one shift; everything else goes
-// to FormatFixedDecimal.
+// The first step of FormatFixedDecimalAt: the value times 10^kPrecision,
+// rounded half to even, and its sign, when the value's 53-bit significand
+// times 10^kPrecision fits 64 bits and the value is normal and has a
+// fraction bit (then one multiplication and one shift do it). False for
+// every other value, which FormatFixedDecimal handles.
 template <int kPrecision>
-inline char* FormatFixedDecimalAt(double value, char* out) {
+inline bool ScaleFixedDecimal(double value, bool* negative, std::uint64_t* scaled) {
   static_assert(kPrecision >= 0 && kPrecision <= 9);
   std::uint64_t bits;
   std::memcpy(&bits, &value, sizeof bits);
@@ -38,17 +38,25 @@ inline char* FormatFixedDecimalAt(double value, char* out) {
   std::uint64_t product;
   if (biased_exponent == 0 || shift <= 0 || shift >= 64 ||
       __builtin_mul_overflow(significand, kScale, &product)) {
-    return FormatFixedDecimal(value, kPrecision, out);
+    return false;
   }
-  std::uint64_t scaled = product >> shift;
+  std::uint64_t result = product >> shift;
   const std::uint64_t remainder = product & ((std::uint64_t{1} << shift) - 1);
   const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-  scaled += (remainder > half || (remainder == half && (scaled & 1) != 0)) ? 1 : 0;
-  const std::uint64_t whole = scaled / kScale;
+  result += (remainder > half || (remainder == half && (result & 1) != 0)) ? 1 : 0;
+  *negative = (bits >> 63) != 0;
+  *scaled = result;
+  return true;
+}
+
+// "%.*f" text of a value scaled by ScaleFixedDecimal, at `out`; returns the
+// end. `whole_length` is DecimalLength(scaled / 10^kPrecision).
+template <int kPrecision>
+inline char* WriteScaledDecimal(bool negative, std::uint64_t scaled, int whole_length, char* out) {
+  constexpr std::uint64_t kScale = kPowersOfTen[kPrecision];
   // printf keeps the sign of a negative value that rounds to zero.
-  if ((bits >> 63) != 0) *out++ = '-';
-  const int whole_length = DecimalLength(whole);
-  WriteDigitsBackwards(whole, whole_length, out + whole_length);
+  if (negative) *out++ = '-';
+  WriteDigitsBackwards(scaled / kScale, whole_length, out + whole_length);
   out += whole_length;
   if constexpr (kPrecision > 0) {
     *out++ = '.';
@@ -56,6 +64,19 @@ inline char* FormatFixedDecimalAt(double value, char* out) {
     out += kPrecision;
   }
   return out;
+}
+
+// The same as FormatFixedDecimal for a precision known when compiling,
+// quicker for the values the files hold most.
+template <int kPrecision>
+inline char* FormatFixedDecimalAt(double value, char* out) {
+  bool negative;
+  std::uint64_t scaled;
+  if (!ScaleFixedDecimal<kPrecision>(value, &negative, &scaled)) {
+    return FormatFixedDecimal(value, kPrecision, out);
+  }
+  const int whole_length = DecimalLength(scaled / kPowersOfTen[kPrecision]);
+  return WriteScaledDecimal<kPrecision>(negative, scaled, whole_length, out);
 }
 
 }  // namespace zodadoz

@@ -85,43 +85,54 @@ void LineBuffer::AppendPadded(std::string_view text, int width, bool zero_pad) {
   }
 }
 
+// "%*.*f" of a right-justified field no wider than kShortField, the digits
+// written where they stand in the line; false, with nothing appended, for a
+// value ScaleFixedDecimal leaves to the general path.
+template <int kPrecision>
+bool LineBuffer::AppendShortFixed(double value, int width) {
+  bool negative;
+  std::uint64_t scaled;
+  if (!ScaleFixedDecimal<kPrecision>(value, &negative, &scaled)) return false;
+  const int whole_length = DecimalLength(scaled / kPowersOfTen[kPrecision]);
+  const std::size_t length = static_cast<std::size_t>((negative ? 1 : 0) + whole_length +
+                                                      (kPrecision > 0 ? 1 + kPrecision : 0));
+  const std::size_t field = static_cast<std::size_t>(width);
+  const std::size_t fill = field > length ? field - length : 0;
+  // The blanks go in as one fixed-size block; the number overwrites those
+  // past the fill.
+  char* out = Room(kShortField + kFixedDecimalRoom);
+  std::memset(out, ' ', kShortField);
+  WriteScaledDecimal<kPrecision>(negative, scaled, whole_length, out + fill);
+  Commit(fill + length);
+  return true;
+}
+
 void LineBuffer::AppendFloat(double value, int width, int precision, bool zero_pad) {
   if (!std::isfinite(value)) {
     AppendPadded(NonFiniteText(value), width, false);
     return;
   }
   precision = EffectivePrecision(precision);
-  // The precisions of the files' fields, quickly; the rest through to_chars.
-  char short_text[kFixedDecimalRoom] = {};  // all of it is moved below
-  char* end;
-  switch (precision) {  // the precisions the files print most
-    case 1:
-      end = FormatFixedDecimalAt<1>(value, short_text);
-      break;
-    case 3:
-      end = FormatFixedDecimalAt<3>(value, short_text);
-      break;
-    case 7:
-      end = FormatFixedDecimalAt<7>(value, short_text);
-      break;
-    default:
-      end = FormatFixedDecimal(value, precision, short_text);
-      break;
-  }
-  if (end != nullptr) {
-    const std::size_t length = static_cast<std::size_t>(end - short_text);
-    if (width >= 0 && width <= kShortField && !zero_pad) {
-      // The usual field: blanks and text moved in fixed-size blocks, which
-      // the room past the end of the line absorbs.
-      const std::size_t field = static_cast<std::size_t>(width);
-      const std::size_t fill = field > length ? field - length : 0;
-      char* out = Room(kShortField + kFixedDecimalRoom);
-      std::memset(out, ' ', kShortField);
-      std::memcpy(out + fill, short_text, kFixedDecimalRoom);
-      Commit(fill + length);
-      return;
+  // The precisions and widths of the files' fields, straight into the line.
+  if (width >= 0 && width <= kShortField && !zero_pad) {
+    switch (precision) {
+      case 1:
+        if (AppendShortFixed<1>(value, width)) return;
+        break;
+      case 3:
+        if (AppendShortFixed<3>(value, width)) return;
+        break;
+      case 7:
+        if (AppendShortFixed<7>(value, width)) return;
+        break;
+      default:
+        break;
     }
-    AppendPadded(std::string_view(short_text, length), width, zero_pad);
+  }
+  // Other fields quickly through a text; the rest through to_chars.
+  char short_text[kFixedDecimalRoom];
+  if (const char* end = FormatFixedDecimal(value, precision, short_text)) {
+    AppendPadded(std::string_view(short_text, end - short_text), width, zero_pad);
     return;
   }
   char buffer[kNumberBufferSize];
@@ -186,11 +197,6 @@ void LineBuffer::AppendInt(long long value, int width, bool zero_pad) {
     out += fill;
   }
   WriteDigitsBackwards(magnitude, digits, out + digits);
-}
-
-LineBuffer& LineBuffer::Int(long long value, int width) {
-  AppendInt(value, width, false);
-  return *this;
 }
 
 LineBuffer& LineBuffer::ZeroPadInt(long long value, int width) {
