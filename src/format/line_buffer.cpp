@@ -94,8 +94,9 @@ bool LineBuffer::AppendShortFixed(double value, int width) {
   std::uint64_t scaled;
   if (!ScaleFixedDecimal<kPrecision>(value, &negative, &scaled)) return false;
   const int whole_length = DecimalLength(scaled / kPowersOfTen[kPrecision]);
-  const std::size_t length = static_cast<std::size_t>((negative ? 1 : 0) + whole_length +
-                                                      (kPrecision > 0 ? 1 + kPrecision : 0));
+  constexpr std::size_t kPointAndDecimals = kPrecision > 0 ? 1 + kPrecision : 0;
+  const std::size_t length =
+      (negative ? 1 : 0) + static_cast<std::size_t>(whole_length) + kPointAndDecimals;
   const std::size_t field = static_cast<std::size_t>(width);
   const std::size_t fill = field > length ? field - length : 0;
   // The blanks go in as one fixed-size block; the number overwrites those
