@@ -118,10 +118,10 @@ bool PrintTargets(const std::vector<InputFigures>& inputs) {
     std::printf("  no 24h input: targets not checked\n");
     return met;
   }
-  met &= Check("24h: whole conversion / lower bound", Median(day->ratio_cpu), "<=", 2.0,
+  met &= Check("24h: whole conversion / lower bound", Median(day->ratio_cpu), "<=", 1.3,
                SpreadOf(day->ratio_cpu));
   const std::vector<double> decode_rates = Throughputs(*day, day->Of(Phase::kDecode).cpu_seconds);
-  met &= Check("24h: decode MB/s of raw input", Median(decode_rates), ">=", 250.0,
+  met &= Check("24h: decode MB/s of raw input", Median(decode_rates), ">=", 300.0,
                SpreadOf(decode_rates));
   const std::vector<double> day_rss = RssMegabytes(day->Of(Phase::kWhole));
   met &= Check("24h: peak RSS of the whole conversion, MB", Median(day_rss),

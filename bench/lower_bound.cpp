@@ -9,6 +9,7 @@
 #include "codec/frame_layout.h"
 #include "codec/gps_signal.h"
 #include "codec/rangecmp_layout.h"
+#include "lower_bound_crc.h"
 #include "lower_bound_format.h"
 
 namespace zodadoz::bench {
@@ -37,40 +38,6 @@ std::uint64_t U64(const std::uint8_t* p) {
   std::memcpy(&v, p, sizeof v);
   return v;
 }
-
-// CRC-32 (reflected 0xEDB88320, initial value 0, no final inversion), eight
-// bytes per step.
-class Crc32 {
- public:
-  Crc32() {
-    for (std::uint32_t v = 0; v < 256; ++v) {
-      std::uint32_t crc = v;
-      for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) != 0 ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
-      table_[0][v] = crc;
-    }
-    for (int k = 1; k < 8; ++k) {
-      for (int v = 0; v < 256; ++v) {
-        table_[k][v] = (table_[k - 1][v] >> 8) ^ table_[0][table_[k - 1][v] & 0xFF];
-      }
-    }
-  }
-
-  std::uint32_t operator()(const std::uint8_t* p, std::size_t n) const {
-    std::uint32_t crc = 0;
-    for (; n >= 8; n -= 8, p += 8) {
-      const std::uint32_t one = U32(p) ^ crc;
-      const std::uint32_t two = U32(p + 4);
-      crc = table_[7][one & 0xFF] ^ table_[6][(one >> 8) & 0xFF] ^ table_[5][(one >> 16) & 0xFF] ^
-            table_[4][one >> 24] ^ table_[3][two & 0xFF] ^ table_[2][(two >> 8) & 0xFF] ^
-            table_[1][(two >> 16) & 0xFF] ^ table_[0][two >> 24];
-    }
-    for (; n > 0; --n) crc = (crc >> 8) ^ table_[0][(crc ^ *p++) & 0xFF];
-    return crc;
-  }
-
- private:
-  std::uint32_t table_[8][256];
-};
 
 struct Signal {
   bool code;
@@ -202,7 +169,7 @@ class LowerBoundConverter {
     *p++ = ' ';
     p = PutInt(p, date.minute, 2, false);
     *p++ = ' ';
-    p = PutFixed(p, date.second, 10, 7, false);
+    p = PutFixed<7>(p, date.second, 10, false);
     p = PutText(p, "  0", 3);
     p = PutInt(p, count, 3, false);
     int k = 0;
@@ -220,14 +187,14 @@ class LowerBoundConverter {
       for (const Signal& s : sat.band) {
         const int strength = SignalStrength(s);
         if (s.phase && s.resolved) {
-          p = PutFixed(p, s.phase_cycles, 14, 3, false);
+          p = PutFixed<3>(p, s.phase_cycles, 14, false);
           *p++ = static_cast<char>('0' + (s.slip ? 1 : 0));
           *p++ = static_cast<char>('0' + strength);
         } else {
           p = PutBlanks(p, 16);
         }
         if (s.code) {
-          p = PutFixed(p, s.pseudorange, 14, 3, false);
+          p = PutFixed<3>(p, s.pseudorange, 14, false);
           *p++ = '0';
           *p++ = static_cast<char>('0' + strength);
         } else {
@@ -252,7 +219,7 @@ class LowerBoundConverter {
     *p++ = ':';
     p = PutInt(p, date.minute, 2, true);
     *p++ = ':';
-    p = PutFixed(p, date.second, 10, 7, true);
+    p = PutFixed<7>(p, date.second, 10, true);
     *p++ = ',';
     p = PutInt(p, count, 0, false);
     *p++ = '\n';
@@ -265,13 +232,13 @@ class LowerBoundConverter {
       *p++ = ' ';
       p = PutInt(p, prn, 0, false);
       p = PutText(p, ",,,1,", 5);  // health: the lower bound selects no ephemeris
-      if (has_l1) p = PutFixed(p, l1.phase_cycles, 0, 3, false);
+      if (has_l1) p = PutFixed<3>(p, l1.phase_cycles, 0, false);
       *p++ = ',';
-      if (has_l2) p = PutFixed(p, l2.phase_cycles, 0, 3, false);
+      if (has_l2) p = PutFixed<3>(p, l2.phase_cycles, 0, false);
       *p++ = ',';
-      if (has_l1) p = PutFixed(p, l1.cn0, 0, 1, false);
+      if (has_l1) p = PutFixed<1>(p, l1.cn0, 0, false);
       *p++ = ',';
-      if (has_l2) p = PutFixed(p, l2.cn0, 0, 1, false);
+      if (has_l2) p = PutFixed<1>(p, l2.cn0, 0, false);
       *p++ = ',';
       if (has_l1) *p++ = l1.slip ? '1' : '0';
       *p++ = ',';
@@ -300,7 +267,7 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 // Frames follow one another after the leading block; a byte that starts no
 // frame is skipped. Returns false on a CRC mismatch.
 bool ConvertFrames(std::FILE* raw, LowerBoundConverter* converter) {
-  static const Crc32 crc32;
+  static const LowerBoundCrc32 crc32;
   const std::size_t capacity = kReadSize + codec::kFrameBufferSize;
   std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[capacity]);
   std::size_t have = 0;

@@ -1,11 +1,11 @@
 // The least work any converter of the receiver's raw files must do: read the
-// file, check every frame's CRC, unpack every observation record, and format
-// the RINEX observation lines and the report's satellite lines with the
-// fastest exact number formatting the standard library offers
-// (std::to_chars). It keeps nothing between epochs beyond what the slip
-// flags need, selects no ephemeris and writes no headers or navigation file,
-// so the library's whole conversion can only be slower; how much slower is
-// the benchmark's main figure.
+// file, check every frame's CRC (lower_bound_crc.h), unpack every observation
+// record, and format the RINEX observation lines and the report's satellite
+// lines with the fastest exact number formatting we have
+// (lower_bound_format.h). It keeps nothing between epochs beyond what the
+// slip flags need, selects no ephemeris and writes no headers or navigation
+// file, so the library's whole conversion can only be slower; how much
+// slower is the benchmark's main figure.
 #pragma once
 
 #include "phase_runner.h"

@@ -37,27 +37,11 @@ char* PadField(char* out, const char* text, std::size_t length, int width, bool 
 
 }  // namespace
 
-char* PutInt(char* out, long value, int width, bool zero_pad) {
-  char digits[24];
-  const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, value);
-  return PadField(out, digits, static_cast<std::size_t>(r.ptr - digits), width, zero_pad);
-}
-
-char* PutFixed(char* out, double value, int width, int precision, bool zero_pad) {
-  char digits[64];
+char* PutFixedSlow(char* out, double value, int width, int precision, bool zero_pad) {
+  char text[400];
   const std::to_chars_result r =
-      std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, precision);
-  return PadField(out, digits, static_cast<std::size_t>(r.ptr - digits), width, zero_pad);
-}
-
-char* PutBlanks(char* out, int count) {
-  std::memset(out, ' ', static_cast<std::size_t>(count));
-  return out + count;
-}
-
-char* PutText(char* out, const char* text, std::size_t size) {
-  std::memcpy(out, text, size);
-  return out + size;
+      std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, precision);
+  return PadField(out, text, static_cast<std::size_t>(r.ptr - text), width, zero_pad);
 }
 
 CalendarDate GpsCalendar(std::uint32_t week, double seconds) {

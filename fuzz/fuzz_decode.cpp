@@ -6,13 +6,12 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "host_session.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::string raw = zodadoz::fuzz::ScratchPath("decode.dat");
   const auto bytes = zodadoz::fuzz::SealFrames(data, size);
   if (!zodadoz::fuzz::WriteScratchFile(raw, bytes.data(), bytes.size())) return 0;
-  zodadoz::fuzz::HostSession host;
-  host.Run(GetSVInfoKTR, raw, "");
+  zodadoz::host::HostSession host(zodadoz::fuzz::FuzzSessionFiles(raw, ""));
+  host.Decode();
   return 0;
 }

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "host_session.h"
 
 namespace {
 
@@ -43,11 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const std::string raw = zodadoz::fuzz::ScratchPath("pipeline.dat");
   const auto bytes = zodadoz::fuzz::SealFrames(data, size);
   if (!zodadoz::fuzz::WriteScratchFile(raw, bytes.data(), bytes.size())) return 0;
-  zodadoz::fuzz::HostSession host;
-  if (host.Run(GetSVInfoKTR, raw, OutputDirectory()) != 0) return 0;
-  SetHostChoices(size > 0 ? data[size - 1] : 0, &host.site_info);
-  host.Run(ConvertRinexKTR, raw, OutputDirectory());
-  host.Run(MakeSVInfoKTR, raw, OutputDirectory());
+  zodadoz::host::HostSession host(zodadoz::fuzz::FuzzSessionFiles(raw, OutputDirectory()));
+  if (!host.Decode()) return 0;
+  SetHostChoices(size > 0 ? data[size - 1] : 0, &host.site_info());
+  host.WriteRinex();
+  host.WriteReport();
   // Output names follow the input: without this the directory would fill.
   zodadoz::fuzz::EmptyDirectory(OutputDirectory());
   return 0;

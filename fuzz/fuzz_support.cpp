@@ -31,6 +31,11 @@ void RemoveScratchPaths() {
 
 }  // namespace
 
+host::SessionFiles FuzzSessionFiles(const std::string& raw, const std::string& output_directory) {
+  return host::SessionFiles{raw, output_directory, ZODADOZ_DATA_DIR "/antenna.lst",
+                            ZODADOZ_DATA_DIR "/receiver.lst", std::string("/dev/null")};
+}
+
 std::string ScratchPath(const char* name) {
   const char* tmp = std::getenv("TMPDIR");
   std::string path = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";

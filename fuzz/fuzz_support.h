@@ -1,5 +1,5 @@
-// What the fuzz targets share: per-process scratch paths and the step that
-// lets mutated frames reach the decoders.
+// What the fuzz targets share: per-process scratch paths, the names of a
+// host session and the step that lets mutated frames reach the decoders.
 #pragma once
 
 #include <cstddef>
@@ -7,11 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "host_session/host_session.h"
+
 namespace zodadoz::fuzz {
 
 // A path under the temporary directory, unique to this process; whatever is
 // there is removed when the process exits normally.
 std::string ScratchPath(const char* name);
+
+// The names a fuzz run gives the workers: the bundled list files and a log
+// that goes nowhere.
+host::SessionFiles FuzzSessionFiles(const std::string& raw, const std::string& output_directory);
 
 // Removes everything inside the directory, keeping the directory.
 void EmptyDirectory(const std::string& path);

@@ -1,9 +1,9 @@
 // Writes the seed corpora of the fuzz targets, made by our own encoders:
 //   zodadoz_fuzz_seeds <raw seed dir> <list seed dir> <data dir> <number seed dir>
-// Raw seeds: short surveys (single and dual frequency) and one file per
-// message kind; list seeds: the bundled lists and a small list that uses
-// every corner of the format; number seeds: values the files print, each
-// with a width, a precision and an integer.
+// Raw seeds: short surveys (single and dual frequency, and a few epochs of
+// the simulator's) and one file per message kind; list seeds: the bundled lists and a small list
+// that uses every corner of the format; number seeds: values the files print, each with a width, a
+// precision and an integer.
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -13,7 +13,9 @@
 
 #include "codec/frame_encoder.h"
 #include "codec/frame_layout.h"
+#include "codec/gps_signal.h"
 #include "codec/message_encoder.h"
+#include "simulator/raw_file.h"
 #include "support/survey_raw_file.h"
 
 namespace {
@@ -54,15 +56,27 @@ std::vector<std::pair<std::string, Bytes>> RawSeeds() {
   options.ephemeris_reference_week = 1023;
   seeds.emplace_back("survey-l1-week1023", zodadoz::testing::BuildSurveyRawFile(options));
 
+  // A few epochs of the simulator's survey: a real constellation's
+  // ephemerides, positions, times and ionosphere parameters among them.
+  zodadoz::sim::SimulationOptions simulation;
+  simulation.start = zodadoz::sim::DefaultSimulationStart();
+  simulation.duration = 40 * 1000;
+  simulation.interval = 10 * 1000;
+  Bytes simulated;
+  zodadoz::sim::SimulateRawData(simulation, [&simulated](const Bytes& piece) {
+    simulated.insert(simulated.end(), piece.begin(), piece.end());
+  });
+  seeds.emplace_back("simulated-survey", simulated);
+
   // Every PRN on L1 only: satellite lists that continue on further lines.
   options.prns.clear();
-  for (std::uint8_t prn = 1; prn <= 32; ++prn) options.prns.push_back(prn);
+  for (std::uint8_t prn = 1; prn <= codec::kMaxGpsPrn; ++prn) options.prns.push_back(prn);
   options.epoch_count = 3;
   options.gps_week = 2100;
   options.ephemeris_reference_week = 2100;
   seeds.emplace_back("survey-32-satellites", zodadoz::testing::BuildSurveyRawFile(options));
 
-  std::vector<codec::RangeCmpObservation> channels(33);
+  std::vector<codec::RangeCmpObservation> channels(codec::kPrnTableSize);
   for (std::size_t i = 0; i < channels.size(); ++i) {
     channels[i].prn = static_cast<std::uint8_t>(i);
     channels[i].pseudorange = 21000000.0 + 1000.0 * i;

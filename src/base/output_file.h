@@ -22,6 +22,11 @@ struct OutputFileMessages {
   const char* flush_failed;
 };
 
+// Writers gather whole records into blocks of about this size and write each
+// block at once. On a full disk a failed block write gives one warning, as a
+// failed line write did; how many warnings a full disk gives was never fixed.
+inline constexpr std::size_t kOutputBlockSize = 64 * 1024;
+
 class OutputFile {
  public:
   OutputFile(const OutputFileMessages& messages, const LogSink& log)

@@ -15,10 +15,10 @@ constexpr std::uint32_t ShiftEightSteps(std::uint32_t value) {
   return value;
 }
 
-// Table k holds the CRC of a byte value followed by k zero bytes, so eight
-// bytes are folded in one step of independent lookups instead of eight
-// dependent ones ("slicing by eight"); the result is the bit-by-bit CRC.
-using CrcTables = std::array<std::array<std::uint32_t, 256>, 8>;
+// Table k holds the CRC of a byte value followed by k zero bytes, so sixteen
+// bytes are folded in one step of independent lookups instead of sixteen
+// dependent ones ("slicing by sixteen"); the result is the bit-by-bit CRC.
+using CrcTables = std::array<std::array<std::uint32_t, 256>, 16>;
 
 constexpr CrcTables MakeTables() {
   CrcTables tables{};
@@ -41,6 +41,16 @@ std::uint32_t Crc32Value(std::uint32_t value) { return ShiftEightSteps(value); }
 std::uint32_t BlockCrc32(std::size_t length, const std::uint8_t* block) {
   const auto& t = kTables;
   std::uint32_t crc = 0;
+  for (; length >= 16; length -= 16, block += 16) {
+    const std::uint32_t a = ReadU32(block) ^ crc;
+    const std::uint32_t b = ReadU32(block + 4);
+    const std::uint32_t c = ReadU32(block + 8);
+    const std::uint32_t d = ReadU32(block + 12);
+    crc = t[15][a & 0xFFu] ^ t[14][(a >> 8) & 0xFFu] ^ t[13][(a >> 16) & 0xFFu] ^ t[12][a >> 24] ^
+          t[11][b & 0xFFu] ^ t[10][(b >> 8) & 0xFFu] ^ t[9][(b >> 16) & 0xFFu] ^ t[8][b >> 24] ^
+          t[7][c & 0xFFu] ^ t[6][(c >> 8) & 0xFFu] ^ t[5][(c >> 16) & 0xFFu] ^ t[4][c >> 24] ^
+          t[3][d & 0xFFu] ^ t[2][(d >> 8) & 0xFFu] ^ t[1][(d >> 16) & 0xFFu] ^ t[0][d >> 24];
+  }
   for (; length >= 8; length -= 8, block += 8) {
     const std::uint32_t low = ReadU32(block) ^ crc;
     const std::uint32_t high = ReadU32(block + 4);

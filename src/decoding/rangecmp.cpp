@@ -20,6 +20,27 @@ std::uint8_t Bit8(std::uint32_t word, codec::BitField field) {
   return static_cast<std::uint8_t>(ReadField(word, field));
 }
 
+// The status word's fields; inlined where each record is decoded.
+inline ChannelStatus UnpackChannelStatus(std::uint32_t word) {
+  ChannelStatus s;
+  s.tracking_state = Bit8(word, codec::kTrackingState);
+  s.sv_channel = Bit8(word, codec::kSvChannel);
+  s.phase_lock = Bit8(word, codec::kPhaseLock);
+  s.parity_known = Bit8(word, codec::kParityKnown);
+  s.code_locked = Bit8(word, codec::kCodeLocked);
+  s.correlator_spacing = Bit8(word, codec::kCorrelatorSpacing);
+  s.satellite_system = Bit8(word, codec::kSatelliteSystem);
+  s.grouping = Bit8(word, codec::kGrouping);
+  s.frequency = Bit8(word, codec::kFrequency);
+  s.code_type = Bit8(word, codec::kCodeType);
+  s.forward_error_correction = Bit8(word, codec::kForwardErrorCorrection);
+  s.primary_l1 = Bit8(word, codec::kPrimaryL1);
+  s.half_cycle_added = Bit8(word, codec::kHalfCycleAdded);
+  s.prn_lock = Bit8(word, codec::kPrnLock);
+  s.channel_assignment = Bit8(word, codec::kChannelAssignment);
+  return s;
+}
+
 // Restores the full ADR from its 32-bit field: the number of rollovers is the
 // one that brings it nearest to the pseudorange in cycles (they have
 // opposite signs).
@@ -41,7 +62,7 @@ double CorrectedAdr(double raw_cycles, double pseudorange, std::uint8_t frequenc
 void DecodeRecord(const std::uint8_t* record, ObservationSet* set, std::uint32_t i,
                   const LogSink& log) {
   set->tracking_status[i] = codec::ReadU32(record + codec::kRangeCmpStatusOffset);
-  set->status[i] = DecodeChannelStatus(set->tracking_status[i]);
+  set->status[i] = UnpackChannelStatus(set->tracking_status[i]);
 
   const std::uint64_t doppler_and_range =
       codec::ReadU64(record + codec::kRangeCmpDopplerRangeOffset);
@@ -73,25 +94,7 @@ void DecodeRecord(const std::uint8_t* record, ObservationSet* set, std::uint32_t
 
 }  // namespace
 
-ChannelStatus DecodeChannelStatus(std::uint32_t word) {
-  ChannelStatus s;
-  s.tracking_state = Bit8(word, codec::kTrackingState);
-  s.sv_channel = Bit8(word, codec::kSvChannel);
-  s.phase_lock = Bit8(word, codec::kPhaseLock);
-  s.parity_known = Bit8(word, codec::kParityKnown);
-  s.code_locked = Bit8(word, codec::kCodeLocked);
-  s.correlator_spacing = Bit8(word, codec::kCorrelatorSpacing);
-  s.satellite_system = Bit8(word, codec::kSatelliteSystem);
-  s.grouping = Bit8(word, codec::kGrouping);
-  s.frequency = Bit8(word, codec::kFrequency);
-  s.code_type = Bit8(word, codec::kCodeType);
-  s.forward_error_correction = Bit8(word, codec::kForwardErrorCorrection);
-  s.primary_l1 = Bit8(word, codec::kPrimaryL1);
-  s.half_cycle_added = Bit8(word, codec::kHalfCycleAdded);
-  s.prn_lock = Bit8(word, codec::kPrnLock);
-  s.channel_assignment = Bit8(word, codec::kChannelAssignment);
-  return s;
-}
+ChannelStatus DecodeChannelStatus(std::uint32_t word) { return UnpackChannelStatus(word); }
 
 float PsrStdFromCode(unsigned code) { return codec::kRangeCmpPsrStd[code & 0x0F]; }
 

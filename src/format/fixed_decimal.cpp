@@ -1,52 +1,13 @@
 #include "format/fixed_decimal.h"
 
-#include <array>
 #include <cstdint>
 #include <cstring>
+
+#include "format/decimal_digits.h"
 
 namespace zodadoz {
 
 namespace {
-
-// 10^0 to 10^19, every power of ten below 2^64.
-constexpr std::array<std::uint64_t, 20> MakePowersOfTen() {
-  std::array<std::uint64_t, 20> powers{};
-  std::uint64_t power = 1;
-  for (std::uint64_t& entry : powers) {
-    entry = power;
-    power *= 10;
-  }
-  return powers;
-}
-
-constexpr std::array<std::uint64_t, 20> kPowersOfTen = MakePowersOfTen();
-
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-// Writes exactly `digits` decimal digits of `value` (with leading zeros),
-// right to left from `end`.
-void WriteDigitsBackwards(std::uint64_t value, int digits, char* end) {
-  for (; digits >= 2; digits -= 2) {
-    const std::size_t pair = static_cast<std::size_t>(value % 100) * 2;
-    value /= 100;
-    end -= 2;
-    end[0] = kDigitPairs[pair];
-    end[1] = kDigitPairs[pair + 1];
-  }
-  if (digits == 1) *--end = static_cast<char>('0' + value % 10);
-}
-
-// Number of decimal digits of `value` (1 for 0): from the bit length, as
-// log10(2) ~ 1233 / 4096, corrected by one comparison.
-int DecimalLength(std::uint64_t value) {
-  value |= 1;  // 0 has one digit, like 1
-  const int bits = 64 - __builtin_clzll(value);
-  const int guess = (bits * 1233) >> 12;
-  return guess + 1 - (value < kPowersOfTen[guess] ? 1 : 0);
-}
 
 // Whole part and decimals of the scaled value; a constant divisor for each
 // precision becomes a multiplication.

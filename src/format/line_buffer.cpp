@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "format/decimal_digits.h"
 #include "format/fixed_decimal.h"
 
 namespace zodadoz {
@@ -84,13 +85,52 @@ void LineBuffer::AppendPadded(std::string_view text, int width, bool zero_pad) {
   }
 }
 
+// "%*.*f" of a right-justified field no wider than kShortField, the digits
+// written where they stand in the line; false, with nothing appended, for a
+// value ScaleFixedDecimal leaves to the general path.
+template <int kPrecision>
+bool LineBuffer::AppendShortFixed(double value, int width) {
+  bool negative;
+  std::uint64_t scaled;
+  if (!ScaleFixedDecimal<kPrecision>(value, &negative, &scaled)) return false;
+  const int whole_length = DecimalLength(scaled / kPowersOfTen[kPrecision]);
+  constexpr std::size_t kPointAndDecimals = kPrecision > 0 ? 1 + kPrecision : 0;
+  const std::size_t length =
+      (negative ? 1 : 0) + static_cast<std::size_t>(whole_length) + kPointAndDecimals;
+  const std::size_t field = static_cast<std::size_t>(width);
+  const std::size_t fill = field > length ? field - length : 0;
+  // The blanks go in as one fixed-size block; the number overwrites those
+  // past the fill.
+  char* out = Room(kShortField + kFixedDecimalRoom);
+  std::memset(out, ' ', kShortField);
+  WriteScaledDecimal<kPrecision>(negative, scaled, whole_length, out + fill);
+  Commit(fill + length);
+  return true;
+}
+
 void LineBuffer::AppendFloat(double value, int width, int precision, bool zero_pad) {
   if (!std::isfinite(value)) {
     AppendPadded(NonFiniteText(value), width, false);
     return;
   }
   precision = EffectivePrecision(precision);
-  // The precisions of the files' fields, quickly; the rest through to_chars.
+  // The precisions and widths of the files' fields, straight into the line.
+  if (width >= 0 && width <= kShortField && !zero_pad) {
+    switch (precision) {
+      case 1:
+        if (AppendShortFixed<1>(value, width)) return;
+        break;
+      case 3:
+        if (AppendShortFixed<3>(value, width)) return;
+        break;
+      case 7:
+        if (AppendShortFixed<7>(value, width)) return;
+        break;
+      default:
+        break;
+    }
+  }
+  // Other fields quickly through a text; the rest through to_chars.
   char short_text[kFixedDecimalRoom];
   if (const char* end = FormatFixedDecimal(value, precision, short_text)) {
     AppendPadded(std::string_view(short_text, end - short_text), width, zero_pad);
@@ -120,17 +160,48 @@ LineBuffer& LineBuffer::Field(std::string_view text, int width) {
   return Text(text).Blanks(static_cast<int>(target - text.size()));
 }
 
-LineBuffer& LineBuffer::Int(long long value, int width) {
-  char buffer[24];
-  const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  AppendPadded(std::string_view(buffer, result.ptr - buffer), width, false);
-  return *this;
+// "%*lld" and "%0*lld" of a right-justified field: the digits straight
+// into the line.
+void LineBuffer::AppendInt(long long value, int width, bool zero_pad) {
+  if (width < 0) {  // left-justified: the general padding
+    char buffer[24];
+    const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    AppendPadded(std::string_view(buffer, result.ptr - buffer), width, zero_pad);
+    return;
+  }
+  if (value >= 0 && value < 10 && width <= 1) {  // a flag or a digit of the files
+    *Extend(1) = static_cast<char>('0' + value);
+    return;
+  }
+  const bool negative = value < 0;
+  const std::uint64_t magnitude =
+      negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  const int digits = DecimalLength(magnitude);
+  const std::size_t length = static_cast<std::size_t>(digits) + (negative ? 1 : 0);
+  const std::size_t field = static_cast<std::size_t>(width);
+  const std::size_t fill = field > length ? field - length : 0;
+  if (!zero_pad && !negative && fill + length <= kShortField) {
+    char* out = Room(kShortField);
+    std::memset(out, ' ', kShortField);
+    WriteDigitsBackwards(magnitude, digits, out + fill + length);
+    Commit(fill + length);
+    return;
+  }
+  char* out = Extend(fill + length);
+  if (!zero_pad) {
+    std::memset(out, ' ', fill);
+    out += fill;
+  }
+  if (negative) *out++ = '-';
+  if (zero_pad) {
+    std::memset(out, '0', fill);
+    out += fill;
+  }
+  WriteDigitsBackwards(magnitude, digits, out + digits);
 }
 
 LineBuffer& LineBuffer::ZeroPadInt(long long value, int width) {
-  char buffer[24];
-  const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  AppendPadded(std::string_view(buffer, result.ptr - buffer), width, true);
+  AppendInt(value, width, true);
   return *this;
 }
 

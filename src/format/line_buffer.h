@@ -32,8 +32,15 @@ class LineBuffer {
     if (count > 0) Repeat(' ', static_cast<std::size_t>(count));
     return *this;
   }
-  LineBuffer& Field(std::string_view text, int width);               // PadOrCutText to width
-  LineBuffer& Int(long long value, int width = 0);                   // "%*lld"
+  LineBuffer& Field(std::string_view text, int width);           // PadOrCutText to width
+  LineBuffer& Int(long long value, int width = 0) {              // "%*lld"
+    if (value >= 0 && value < 10 && width >= 0 && width <= 1) {  // a flag or a digit
+      *Extend(1) = static_cast<char>('0' + value);
+      return *this;
+    }
+    AppendInt(value, width, false);
+    return *this;
+  }
   LineBuffer& ZeroPadInt(long long value, int width);                // "%0*lld"
   LineBuffer& Fixed(double value, int width, int precision);         // "%*.*f"
   LineBuffer& ZeroPadFixed(double value, int width, int precision);  // "%0*.*f"
@@ -57,9 +64,21 @@ class LineBuffer {
     return end;
   }
   void Grow(std::size_t count);
+  // Room for `count` more characters at the end, not yet part of the line;
+  // Commit then adds the first `count` of them.
+  char* Room(std::size_t count) {
+    if (count > capacity_ - size_) Grow(count);
+    return storage_.get() + size_;
+  }
+  void Commit(std::size_t count) { size_ += count; }
+  // Fields up to this width are padded with fixed-size moves.
+  static constexpr int kShortField = 16;
   void Repeat(char c, std::size_t count) { std::memset(Extend(count), c, count); }
   void AppendPadded(std::string_view text, int width, bool zero_pad);
+  void AppendInt(long long value, int width, bool zero_pad);
   void AppendFloat(double value, int width, int precision, bool zero_pad);
+  template <int kPrecision>
+  bool AppendShortFixed(double value, int width);
 
   std::unique_ptr<char[]> storage_;
   std::size_t size_ = 0;

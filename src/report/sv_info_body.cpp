@@ -71,19 +71,22 @@ void AppendSatelliteLine(LineBuffer& line, const KTR_OBS_EPOCH_REC& record, doub
 void WriteSvInfoBody(const KTR_OBS* obs_store, const KTR_SITE_INFO& site, OutputFile* file) {
   if (obs_store == nullptr || obs_store->epochs == nullptr) return;
   const bool clock_offset_applied = site.clock_offset_applied != 0;
-  LineBuffer line;
+  // Whole epochs are gathered and written in blocks of about kOutputBlockSize.
+  LineBuffer block;
   for (std::uint32_t e = 0; e < obs_store->epoch_count; ++e) {
     const KTR_OBS_EPOCH& epoch = obs_store->epochs[e];
-    line.Clear();
-    AppendEpochLine(line, epoch);
-    file->Write(line.View());
-    if (epoch.records == nullptr) continue;
-    for (std::uint32_t r = 0; r < epoch.record_count; ++r) {
-      line.Clear();
-      AppendSatelliteLine(line, epoch.records[r], epoch.clock_offset, clock_offset_applied);
-      file->Write(line.View());
+    AppendEpochLine(block, epoch);
+    if (epoch.records != nullptr) {
+      for (std::uint32_t r = 0; r < epoch.record_count; ++r) {
+        AppendSatelliteLine(block, epoch.records[r], epoch.clock_offset, clock_offset_applied);
+      }
+    }
+    if (block.Size() >= kOutputBlockSize) {
+      file->Write(block.View());
+      block.Clear();
     }
   }
+  file->Write(block.View());
 }
 
 }  // namespace zodadoz

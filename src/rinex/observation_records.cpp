@@ -132,19 +132,23 @@ void WriteObservationRecords(const KTR_OBS* obs_store, const KTR_SITE_INFO& site
   const bool clock_offset_applied = site.clock_offset_applied != 0;
   const WrittenObservationTypes types = CollectWrittenTypes(bestpos, site.write_doppler != 0);
 
+  // Whole epochs are gathered and written in blocks of about kOutputBlockSize.
   LineBuffer block;
   for (std::uint32_t e = 0; e < obs_store->epoch_count; ++e) {
     const KTR_OBS_EPOCH& epoch = obs_store->epochs[e];
     if (epoch.records == nullptr && epoch.record_count != 0) continue;
     const EpochTime time = ComputeEpochTime(epoch, clock_offset_applied);
     const double dt = clock_offset_applied ? time.clock_offset : 0.0;
-    block.Clear();
     AppendEpochLine(block, epoch, time, clock_offset_applied);
     for (std::uint32_t r = 0; r < epoch.record_count; ++r) {
       AppendSatelliteLine(block, epoch.records[r], types, dt);
     }
-    file->Write(block.View());
+    if (block.Size() >= kOutputBlockSize) {
+      file->Write(block.View());
+      block.Clear();
+    }
   }
+  file->Write(block.View());
 }
 
 int SignalStrengthDigit(float cn0) {

@@ -18,6 +18,7 @@
 #include "codec/frame_encoder.h"
 #include "codec/frame_layout.h"
 #include "codec/message_encoder.h"
+#include "host_session/host_session.h"
 #include "support/survey_raw_file.h"
 #include "support/test_files.h"
 #include "zodadoz/zodadoz.h"
@@ -91,35 +92,25 @@ Conversion Convert(const Survey& survey) {
   TempDir dir;
   const std::string out = dir.path() + "/";
   const std::string log = dir.File("run.log");
-  const std::string antenna = std::string(ZODADOZ_DATA_DIR) + "/antenna.lst";
-  const std::string receiver = std::string(ZODADOZ_DATA_DIR) + "/receiver.lst";
-  KTR_SITE_INFO site{};
-  KTR_BESTPOS bestpos{};
-  KTR_IONUTC ionutc{};
-  KTR_OBS_INFO obs_info{};
-  KTR_EPH_INFO eph_info{};
-  KTR_OBS obs;
-  KTR_EPH eph;
-  InitSVDataKTR(&obs, &eph);
-  auto run = [&](KTR_WORKER worker) {
-    return worker(survey.raw.c_str(), out.c_str(), antenna.c_str(), receiver.c_str(), 1,
-                  log.c_str(), &site, &bestpos, &ionutc, &obs_info, &eph_info, &obs, &eph);
-  };
+  host::HostSession session(
+      host::SessionFiles{survey.raw, out, std::string(ZODADOZ_DATA_DIR) + "/antenna.lst",
+                         std::string(ZODADOZ_DATA_DIR) + "/receiver.lst", log});
 
   Conversion conversion;
-  conversion.results.push_back(run(GetSVInfoKTR));
-  Append(&conversion.records, site);
-  Append(&conversion.records, bestpos);
-  Append(&conversion.records, ionutc);
-  Append(&conversion.records, obs_info);
-  Append(&conversion.records, eph_info);
-  conversion.stores = StoreBytes(obs, eph);
+  conversion.results.push_back(session.Run(GetSVInfoKTR));
+  Append(&conversion.records, session.site_info());
+  Append(&conversion.records, session.bestpos());
+  Append(&conversion.records, session.ionutc());
+  Append(&conversion.records, session.obs_info());
+  Append(&conversion.records, session.eph_info());
+  conversion.stores = StoreBytes(session.obs_store(), session.eph_store());
+  KTR_SITE_INFO& site = session.site_info();
   site.file_name_mode = survey.file_name_mode;
   site.write_doppler = survey.write_doppler;
   site.clock_offset_applied = survey.clock_offset_applied;
-  conversion.results.push_back(run(ConvertRinexKTR));
-  conversion.results.push_back(run(MakeSVInfoKTR));
-  DestroySVDataKTR(&obs, &eph);
+  conversion.results.push_back(session.Run(ConvertRinexKTR));
+  conversion.results.push_back(session.Run(MakeSVInfoKTR));
+  session.ResetStores();
 
   // The log names the files it created with their directory.
   std::string text = ReadFile(log);

@@ -26,10 +26,50 @@ std::string Fast(double value, int precision) {
   return end == nullptr ? "(none)" : std::string(static_cast<const char*>(text), end);
 }
 
-// The fast text is printf's; only values whose scaled digits need more than
+// The text of the compile-time precision's routine, as Fast gives it.
+std::string FastAt(double value, int precision) {
+  char text[kFixedDecimalRoom];
+  char* end = nullptr;
+  switch (precision) {
+    case 0:
+      end = FormatFixedDecimalAt<0>(value, text);
+      break;
+    case 1:
+      end = FormatFixedDecimalAt<1>(value, text);
+      break;
+    case 2:
+      end = FormatFixedDecimalAt<2>(value, text);
+      break;
+    case 3:
+      end = FormatFixedDecimalAt<3>(value, text);
+      break;
+    case 4:
+      end = FormatFixedDecimalAt<4>(value, text);
+      break;
+    case 5:
+      end = FormatFixedDecimalAt<5>(value, text);
+      break;
+    case 6:
+      end = FormatFixedDecimalAt<6>(value, text);
+      break;
+    case 7:
+      end = FormatFixedDecimalAt<7>(value, text);
+      break;
+    case 8:
+      end = FormatFixedDecimalAt<8>(value, text);
+      break;
+    default:
+      end = FormatFixedDecimalAt<9>(value, text);
+      break;
+  }
+  return end == nullptr ? "(none)" : std::string(text, static_cast<std::size_t>(end - text));
+}
+
+// The fast text is printf's, by either routine; only values whose scaled digits need more than
 // 64 bits may be left to the caller.
 void ExpectPrintf(double value, int precision) {
   const std::string fast = Fast(value, precision);
+  ASSERT_EQ(fast, FastAt(value, precision)) << std::hexfloat << value << " precision " << precision;
   if (fast == "(none)") {
     ASSERT_GE(std::fabs(value) * std::pow(10.0, precision), 0x1p64 * (1 - 1e-15))
         << std::hexfloat << value << " precision " << precision;

@@ -82,7 +82,7 @@ constexpr Worker kReport{&ConversionSession::Report, "report",
 void ExpectCleanFailure(ConversionSession* session, const Worker& worker, long k) {
   const Phase phase = worker.run;
   const char* phase_name = worker.name;
-  std::remove(session->log_.c_str());
+  std::remove(session->LogPath().c_str());
   CapturedStream err(CapturedStream::kStderr);
   SetAllocationFailure(k);
   const int result = (session->*phase)();
@@ -102,7 +102,7 @@ void ExpectCleanFailure(ConversionSession* session, const Worker& worker, long k
         << phase_name << " allocation " << k << ":\n"
         << output;
   }
-  EXPECT_TRUE(StoresConsistent(session->obs, session->eph))
+  EXPECT_TRUE(StoresConsistent(session->obs_store(), session->eph_store()))
       << phase_name << " allocation " << k << ": " << line;
 }
 

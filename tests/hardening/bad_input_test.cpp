@@ -145,7 +145,7 @@ TEST(BadFrameTest, EachFaultHasItsOutcomeAndMessage) {
     } else {
       EXPECT_TRUE(Contains(log, c.message)) << c.what << "\n" << log;
     }
-    EXPECT_TRUE(StoresConsistent(session.obs, session.eph)) << c.what;
+    EXPECT_TRUE(StoresConsistent(session.obs_store(), session.eph_store())) << c.what;
   }
 }
 
@@ -156,9 +156,9 @@ TEST(BadFrameTest, ShortBodyNeverShowsTheFrameBefore) {
       Frame(codec::kRangeCmp, codec::EncodeRangeCmpBody({}, 33), 2100, kLastEpochSeconds + 1);
   ConversionSession session(SurveyWith(short_body));
   ASSERT_EQ(session.Decode(), 0) << session.Log();
-  ASSERT_EQ(session.obs.epoch_count, 11u);
-  EXPECT_EQ(session.obs.epochs[10].record_count, 0u);
-  EXPECT_EQ(session.obs.epochs[9].record_count, 4u);
+  ASSERT_EQ(session.obs_store().epoch_count, 11u);
+  EXPECT_EQ(session.obs_store().epochs[10].record_count, 0u);
+  EXPECT_EQ(session.obs_store().epochs[9].record_count, 4u);
 }
 
 // ----------------------------------------------------------- values ------
@@ -173,7 +173,7 @@ TEST(AbsurdValueTest, WeeksAtTheTopOfTheirFieldsReachEveryWriter) {
   ASSERT_EQ(session.Decode(), 0) << session.Log();
   EXPECT_EQ(session.Convert(), 0) << session.Log();
   EXPECT_EQ(session.Report(), 0) << session.Log();
-  const std::string base = session.OutputFile("survey.") + session.site_info.year_2digit;
+  const std::string base = session.OutputFile("survey.") + session.site_info().year_2digit;
   ExpectEightyColumnHeader(base + "o", Pad20("END OF HEADER"));
   ExpectEightyColumnHeader(base + "n", Pad20("END OF HEADER"));
   EXPECT_GT(Lines(base + "n").size(), 8u * 4);
@@ -200,11 +200,11 @@ TEST(AbsurdValueTest, PrnsOutsideOneToThirtyTwoAreLeftOut) {
 
   ConversionSession session(SurveyWith(tail));
   ASSERT_EQ(session.Decode(), 0) << session.Log();
-  EXPECT_EQ(session.obs.epochs[session.obs.epoch_count - 1].record_count, 0u);
-  for (std::uint32_t i = 0; i < session.eph.prn_count; ++i) {
-    EXPECT_LE(session.eph.prns[i].prn, 32u);
+  EXPECT_EQ(session.obs_store().epochs[session.obs_store().epoch_count - 1].record_count, 0u);
+  for (std::uint32_t i = 0; i < session.eph_store().prn_count; ++i) {
+    EXPECT_LE(session.eph_store().prns[i].prn, 32u);
   }
-  EXPECT_EQ(session.obs_info.satellite_count, 4);
+  EXPECT_EQ(session.obs_info().satellite_count, 4);
   ASSERT_EQ(session.Convert(), 0) << session.Log();
   ASSERT_EQ(session.Report(), 0) << session.Log();
   for (const char* name : {"survey.20o", "survey.log"}) {
@@ -250,9 +250,10 @@ TEST(AbsurdValueTest, NonFiniteBestPosAndIonUtcKeepTheColumns) {
   ConversionSession session(SurveyWith(tail));
   ASSERT_EQ(session.Decode(), 0) << session.Log();
   // Copies: the records' doubles need not be 8-byte aligned.
-  EXPECT_EQ(double{session.bestpos.latitude}, double{reference.bestpos.latitude});
-  EXPECT_EQ(double{session.bestpos.longitude}, double{reference.bestpos.longitude});
-  EXPECT_EQ(double{session.bestpos.ellipsoid_height}, double{reference.bestpos.ellipsoid_height});
+  EXPECT_EQ(double{session.bestpos().latitude}, double{reference.bestpos().latitude});
+  EXPECT_EQ(double{session.bestpos().longitude}, double{reference.bestpos().longitude});
+  EXPECT_EQ(double{session.bestpos().ellipsoid_height},
+            double{reference.bestpos().ellipsoid_height});
   ASSERT_EQ(session.Convert(), 0) << session.Log();
   ASSERT_EQ(session.Report(), 0) << session.Log();
   ExpectEightyColumnHeader(session.OutputFile("survey.20o"), Pad20("END OF HEADER"));
@@ -278,13 +279,13 @@ TEST(HostileListTest, ConversionKeepsItsColumns) {
   antennas += "[ZDA-220 GEODETIC]\nRX_CODE=CD\nOFFICIAL_NAME=" + high_name + "\n" +
               "ANTENNA_MEASUREMENT1=\xE6\x96\x9C,Slant height,S,0.1650,0.0420\n";
   std::string receivers = "[ZDR-5100]\nRX_ID=17\nOFFICIAL_NAME=" + std::string(60, 'R') + "\n";
-  session.antenna_list_ = session.OutputFile("antenna.lst");
-  session.receiver_list_ = session.OutputFile("receiver.lst");
-  WriteFile(session.antenna_list_, antennas);
-  WriteFile(session.receiver_list_, receivers);
+  session.files().antenna_list = session.OutputFile("antenna.lst");
+  session.files().receiver_list = session.OutputFile("receiver.lst");
+  WriteFile(session.files().antenna_list, antennas);
+  WriteFile(session.files().receiver_list, receivers);
 
   ASSERT_EQ(session.Decode(), 0) << session.Log();
-  EXPECT_STREQ(session.site_info.antenna_type, "ZDA-220 GEODETIC");
+  EXPECT_STREQ(session.site_info().antenna_type, "ZDA-220 GEODETIC");
   ASSERT_EQ(session.Convert(), 0) << session.Log();
   ASSERT_EQ(session.Report(), 0) << session.Log();
   ExpectEightyColumnHeader(session.OutputFile("survey.20o"), Pad20("END OF HEADER"));
@@ -326,21 +327,21 @@ TEST(FileNameTest, OutputNamesAtTheBufferLimit) {
   const std::string root = session.OutputFile("deep");
   const std::size_t name_length = std::string("survey.20o").size();
 
-  session.output_directory_ = DirectoryOfLength(root, 1023 - name_length, 'a');
-  MakeDirectories(session.output_directory_);
+  session.files().output_prefix = DirectoryOfLength(root, 1023 - name_length, 'a');
+  MakeDirectories(session.files().output_prefix);
   EXPECT_EQ(session.Convert(), 0) << session.Log();
   EXPECT_EQ(session.Report(), 0) << session.Log();
-  EXPECT_GT(ReadFile(session.output_directory_ + "survey.20o").size(), 1000u);
-  EXPECT_GT(ReadFile(session.output_directory_ + "survey.log").size(), 1000u);
+  EXPECT_GT(ReadFile(session.files().output_prefix + "survey.20o").size(), 1000u);
+  EXPECT_GT(ReadFile(session.files().output_prefix + "survey.log").size(), 1000u);
 
   for (const std::size_t length : {1024 - name_length, std::size_t{5000}}) {
-    session.output_directory_ = DirectoryOfLength(root, length, 'b');
-    MakeDirectories(session.output_directory_);
-    WriteFile(session.log_, std::string());
+    session.files().output_prefix = DirectoryOfLength(root, length, 'b');
+    MakeDirectories(session.files().output_prefix);
+    WriteFile(session.LogPath(), std::string());
     EXPECT_EQ(session.Convert(), -1);
     EXPECT_EQ(session.Report(), -1);
     const std::string log = session.Log();
-    const std::string prefix = session.output_directory_ + "survey.";
+    const std::string prefix = session.files().output_prefix + "survey.";
     EXPECT_TRUE(Contains(
         log, "zodadoz: Warning: file name too long (RINEX observation file: " + prefix + "20o)\n"))
         << length;
@@ -357,14 +358,14 @@ TEST(FileNameTest, InputNamesOfFiveThousandCharacters) {
   const std::string long_name = "/tmp/" + std::string(4995, 'n');
   {
     ConversionSession session(BuildSurveyRawFile(ShortSurvey()));
-    session.raw_ = long_name;
+    session.files().raw_file = long_name;
     EXPECT_EQ(session.Decode(), -1);
     EXPECT_TRUE(Contains(session.Log(), "zodadoz: Warning: fopen for raw data (" + long_name +
                                             "): File name too long\n"));
   }
   ConversionSession session(BuildSurveyRawFile(ShortSurvey()));
-  session.antenna_list_ = long_name;
-  session.receiver_list_ = long_name;
+  session.files().antenna_list = long_name;
+  session.files().receiver_list = long_name;
   EXPECT_EQ(session.Decode(), 0) << session.Log();
   EXPECT_TRUE(Contains(session.Log(), "zodadoz: Warning: fopen (receiver list file: " + long_name +
                                           "): File name too long\n"));
@@ -378,14 +379,14 @@ TEST(FileNameTest, InputNamesOfFiveThousandCharacters) {
 // finds nothing.
 TEST(FileNameTest, DirectoriesGivenAsInputFiles) {
   ConversionSession session(BuildSurveyRawFile(ShortSurvey()));
-  const std::string raw = session.raw_;
-  session.raw_ = session.OutputDirectory();
+  const std::string raw = session.files().raw_file;
+  session.files().raw_file = session.OutputDirectory();
   EXPECT_EQ(session.Decode(), -1);
   EXPECT_TRUE(Contains(session.Log(), "zodadoz: Warning: ferror of raw data: Is a directory\n"))
       << session.Log();
-  session.raw_ = raw;
-  session.antenna_list_ = session.OutputDirectory();
-  session.receiver_list_ = session.OutputDirectory();
+  session.files().raw_file = raw;
+  session.files().antenna_list = session.OutputDirectory();
+  session.files().receiver_list = session.OutputDirectory();
   session.ResetStores();
   EXPECT_EQ(session.Decode(), 0) << session.Log();
   EXPECT_TRUE(Contains(session.Log(), "Warning: could not get receiver official name"));
@@ -397,22 +398,23 @@ TEST(FileNameTest, DirectoriesGivenAsInputFiles) {
 TEST(FileNameTest, FormatCharactersInNamesAreData) {
   ConversionSession session(BuildSurveyRawFile(ShortSurvey()));
   const std::string raw = session.OutputFile("survey%s%n.dat");
-  WriteFile(raw, ReadFile(session.raw_));
-  session.raw_ = raw;
-  session.log_ = session.OutputFile("run%s%n%d.log");
-  session.output_directory_ = session.OutputFile("out%n%s/");
-  MakeDirectories(session.output_directory_);
+  WriteFile(raw, ReadFile(session.files().raw_file));
+  session.files().raw_file = raw;
+  session.files().log_file = session.OutputFile("run%s%n%d.log");
+  session.files().output_prefix = session.OutputFile("out%n%s/");
+  MakeDirectories(session.files().output_prefix);
 
   ASSERT_EQ(session.Decode(), 0) << session.Log();
   ASSERT_EQ(session.Convert(), 0) << session.Log();
   ASSERT_EQ(session.Report(), 0) << session.Log();
   const std::string log = session.Log();
   for (const char* name : {"survey%s%n.20o", "survey%s%n.20n", "survey%s%n.log"}) {
-    const std::string path = session.output_directory_ + name;
+    const std::string path = session.files().output_prefix + name;
     EXPECT_GT(ReadFile(path).size(), 100u) << path;
     EXPECT_TRUE(Contains(log, ": " + path + "\n")) << log;
   }
-  EXPECT_TRUE(Contains(ReadFile(session.output_directory_ + "survey%s%n.log"), "survey%s%n.dat"));
+  EXPECT_TRUE(
+      Contains(ReadFile(session.files().output_prefix + "survey%s%n.log"), "survey%s%n.dat"));
 }
 
 }  // namespace

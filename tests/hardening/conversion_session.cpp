@@ -5,30 +5,10 @@ namespace zodadoz::testing {
 std::string BundledList(const char* name) { return std::string(ZODADOZ_DATA_DIR) + "/" + name; }
 
 ConversionSession::ConversionSession(const codec::Bytes& raw)
-    : raw_(dir_.File("survey.dat")),
-      output_directory_(dir_.path() + "/"),
-      antenna_list_(BundledList("antenna.lst")),
-      receiver_list_(BundledList("receiver.lst")),
-      log_(dir_.File("run.log")) {
-  WriteFile(raw_, raw);
-  InitSVDataKTR(&obs, &eph);
-}
-
-ConversionSession::~ConversionSession() { DestroySVDataKTR(&obs, &eph); }
-
-int ConversionSession::Run(KTR_WORKER worker) {
-  return worker(raw_.c_str(), output_directory_.c_str(), antenna_list_.c_str(),
-                receiver_list_.c_str(), 1, log_.c_str(), &site_info, &bestpos, &ionutc, &obs_info,
-                &eph_info, &obs, &eph);
-}
-
-int ConversionSession::Decode() { return Run(GetSVInfoKTR); }
-int ConversionSession::Convert() { return Run(ConvertRinexKTR); }
-int ConversionSession::Report() { return Run(MakeSVInfoKTR); }
-
-void ConversionSession::ResetStores() {
-  DestroySVDataKTR(&obs, &eph);
-  InitSVDataKTR(&obs, &eph);
+    : host::HostSession(host::SessionFiles{dir.File("survey.dat"), dir.path() + "/",
+                                           BundledList("antenna.lst"), BundledList("receiver.lst"),
+                                           dir.File("run.log")}) {
+  WriteFile(files().raw_file, raw);
 }
 
 bool StoresConsistent(const KTR_OBS& obs, const KTR_EPH& eph) {

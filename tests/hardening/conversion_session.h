@@ -1,12 +1,12 @@
-// One host's view of a conversion: its records and stores, a raw data file
-// and the bundled list files, a log file, and the three workers run the way
-// a host runs them.
+// One host's view of a conversion for the hardening tests: the program's
+// host session over a raw data file written to a fresh directory, with the
+// bundled list files and a log file there; outputs go to the same directory.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 #include "codec/byte_writers.h"
+#include "host_session/host_session.h"
 #include "support/test_files.h"
 #include "zodadoz/zodadoz.h"
 
@@ -14,44 +14,25 @@ namespace zodadoz::testing {
 
 std::string BundledList(const char* name);  // a file of data/
 
-class ConversionSession {
-  TempDir dir_;  // first: the paths below are made from it
+// The directory comes first, so that the session's names can be made from it.
+struct SessionDirectory {
+  TempDir dir;
+};
 
+class ConversionSession : private SessionDirectory, public host::HostSession {
  public:
-  // Writes `raw` to a fresh directory; outputs go to the same directory.
   explicit ConversionSession(const codec::Bytes& raw);
-  ~ConversionSession();
-  ConversionSession(const ConversionSession&) = delete;
-  ConversionSession& operator=(const ConversionSession&) = delete;
 
-  int Decode();
-  int Convert();
-  int Report();
-  // DestroySVDataKTR, then fresh stores.
-  void ResetStores();
+  // What each worker returned (0 or -1).
+  int Decode() { return Run(GetSVInfoKTR); }
+  int Convert() { return Run(ConvertRinexKTR); }
+  int Report() { return Run(MakeSVInfoKTR); }
 
-  std::string Log() const { return ReadFile(log_); }
-  const std::string& RawPath() const { return raw_; }
-  const std::string& OutputDirectory() const { return output_directory_; }
-  std::string OutputFile(const std::string& name) const { return dir_.File(name); }
-
-  // Every path the workers are given; tests may point them elsewhere.
-  std::string raw_;
-  std::string output_directory_;
-  std::string antenna_list_;
-  std::string receiver_list_;
-  std::string log_;
-
-  KTR_SITE_INFO site_info{};
-  KTR_BESTPOS bestpos{};
-  KTR_IONUTC ionutc{};
-  KTR_OBS_INFO obs_info{};
-  KTR_EPH_INFO eph_info{};
-  KTR_OBS obs{};
-  KTR_EPH eph{};
-
- private:
-  int Run(KTR_WORKER worker);
+  // The log file's name and contents.
+  const std::string& LogPath() const { return *files().log_file; }
+  std::string Log() const { return ReadFile(LogPath()); }
+  std::string OutputDirectory() const { return dir.path() + "/"; }
+  std::string OutputFile(const std::string& name) const { return dir.File(name); }
 };
 
 // Every epoch's records and every PRN entry's records are where their counts

@@ -24,9 +24,9 @@ bool Contains(const std::string& text, const std::string& part) {
 struct Inputs {
   std::string raw, antenna, receiver;
   explicit Inputs(const ConversionSession& s)
-      : raw(ReadFile(s.raw_)),
-        antenna(ReadFile(s.antenna_list_)),
-        receiver(ReadFile(s.receiver_list_)) {}
+      : raw(ReadFile(s.files().raw_file)),
+        antenna(ReadFile(s.files().antenna_list)),
+        receiver(ReadFile(s.files().receiver_list)) {}
   bool operator==(const Inputs& o) const {
     return raw == o.raw && antenna == o.antenna && receiver == o.receiver;
   }
@@ -37,7 +37,7 @@ class OutputFaultTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(session_.Decode(), 0) << session_.Log();
     // Later workers append to the log; start it afresh.
-    WriteFile(session_.log_, std::string());
+    WriteFile(session_.LogPath(), std::string());
   }
 
   // Points an output file of the conversion at the full device.
@@ -79,8 +79,8 @@ TEST_F(OutputFaultTest, ReportOnAFullDevice) {
 
 // A path below a regular file cannot be created, even by root.
 TEST_F(OutputFaultTest, OutputDirectoryThatCannotHoldFiles) {
-  session_.output_directory_ = session_.raw_ + "/sub/";
-  const std::string prefix = session_.output_directory_ + "survey.";
+  session_.files().output_prefix = session_.files().raw_file + "/sub/";
+  const std::string prefix = session_.files().output_prefix + "survey.";
   EXPECT_EQ(session_.Convert(), -1);
   EXPECT_EQ(session_.Report(), -1);
   const std::string log = session_.Log();
@@ -95,8 +95,8 @@ TEST_F(OutputFaultTest, OutputDirectoryThatCannotHoldFiles) {
 
 // Lost log lines are not the workers' failure: the outputs are complete.
 TEST_F(OutputFaultTest, LogOnAFullDeviceIsIgnored) {
-  session_.log_ = session_.OutputFile("full.log");
-  ASSERT_EQ(symlink("/dev/full", session_.log_.c_str()), 0);
+  session_.files().log_file = session_.OutputFile("full.log");
+  ASSERT_EQ(symlink("/dev/full", session_.LogPath().c_str()), 0);
   session_.ResetStores();
   CapturedStream err(CapturedStream::kStderr);
   EXPECT_EQ(session_.Decode(), 0);

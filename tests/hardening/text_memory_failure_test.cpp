@@ -66,7 +66,7 @@ TEST(TextMemoryFailureTest, WritersFailCleanlyWhenLineTextCannotGrow) {
     const long calls = CountNewCalls(&session, phase);
     ASSERT_GT(calls, 0);
     for (long k = 1; k <= calls; ++k) {
-      WriteFile(session.log_, std::string());
+      WriteFile(session.LogPath(), std::string());
       g_new_calls = 0;
       g_failing_new_call = k;
       const int result = (session.*phase)();

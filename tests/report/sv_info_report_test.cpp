@@ -361,8 +361,8 @@ TEST_F(SvInfoReportTest, RefusesAFileItCannotOpenOrName) {
 }
 
 TEST_F(SvInfoBodyTest, AFailedWriteIsRememberedAndTheReportGoesOn) {
-  // Enough epochs for the stream to hand text to the device several times.
-  std::vector<KTR_OBS_EPOCH> epochs(300, epochs_[0]);
+  // Enough epochs for several blocks of text to reach the device.
+  std::vector<KTR_OBS_EPOCH> epochs(10000, epochs_[0]);
   const KTR_OBS store{static_cast<std::uint32_t>(epochs.size()), epochs.data()};
   ASSERT_EQ(0, symlink("/dev/full", ReportPath().c_str()));
   CapturedStream err(CapturedStream::kStderr);

@@ -4,41 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "time/calendar.h"
+
 namespace zodadoz::calendar {
 
 namespace {
 
 constexpr std::int64_t kMillisecondsPerDay = 86400 * 1000;
-
-// Days since 1970-01-01 of a proleptic Gregorian date.
-std::int64_t DaysFromCivil(std::int64_t y, int m, int d) {
-  y -= m <= 2 ? 1 : 0;
-  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const std::int64_t yoe = y - era * 400;
-  const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
-void CivilFromDays(std::int64_t z, int* year, int* month, int* day) {
-  z += 719468;
-  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const std::int64_t doe = z - era * 146097;
-  const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const std::int64_t mp = (5 * doy + 2) / 153;
-  *day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  *month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  *year = static_cast<int>(yoe + era * 400 + (*month <= 2 ? 1 : 0));
-}
-
-const std::int64_t kGpsEpochDays = DaysFromCivil(1980, 1, 6);
-
-int DaysInMonth(int year, int month) {
-  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month == 2 && leap ? 29 : kDays[month - 1];
-}
 
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
   return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0);
@@ -127,7 +99,10 @@ CalendarTime MillisToCalendar(GpsMillis millis) {
   const std::int64_t days = FloorDiv(millis, kMillisecondsPerDay);
   const std::int64_t in_day = millis - days * kMillisecondsPerDay;
   CalendarTime calendar;
-  CivilFromDays(days + kGpsEpochDays, &calendar.year, &calendar.month, &calendar.day);
+  const CivilDate date = DateFromDayCount(days + kGpsEpochDayCount);
+  calendar.year = static_cast<int>(date.year);
+  calendar.month = date.month;
+  calendar.day = date.day;
   calendar.hour = static_cast<int>(in_day / 3600000);
   calendar.minute = static_cast<int>(in_day / 60000 % 60);
   calendar.second = static_cast<double>(in_day % 60000) / 1000.0;
@@ -135,10 +110,10 @@ CalendarTime MillisToCalendar(GpsMillis millis) {
 }
 
 std::optional<GpsMillis> CalendarToMillis(const CalendarTime& c) {
-  if (c.month < 1 || c.month > 12 || c.day < 1 || c.day > DaysInMonth(c.year, c.month)) {
+  if (c.month < 1 || c.month > 12 || c.day < 1 || c.day > MonthLength(c.year, c.month)) {
     return std::nullopt;
   }
-  const std::int64_t days = DaysFromCivil(c.year, c.month, c.day) - kGpsEpochDays;
+  const std::int64_t days = DayCountFromDate(c.year, c.month, c.day) - kGpsEpochDayCount;
   const GpsMillis millis = days * kMillisecondsPerDay + c.hour * 3600000LL + c.minute * 60000LL +
                            std::llround(c.second * 1000.0);
   if (millis < 0) return std::nullopt;

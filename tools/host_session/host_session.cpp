@@ -10,7 +10,7 @@ HostSession::HostSession(SessionFiles files) : files_(std::move(files)) {
 
 HostSession::~HostSession() { DestroySVDataKTR(&obs_store_, &eph_store_); }
 
-std::int32_t HostSession::Run(Worker worker) {
+std::int32_t HostSession::Run(KTR_WORKER worker) {
   const char* log = files_.log_file ? files_.log_file->c_str() : nullptr;
   return worker(files_.raw_file.c_str(), files_.output_prefix.c_str(), files_.antenna_list.c_str(),
                 files_.receiver_list.c_str(), files_.log_file ? 1 : 0, log, &site_info_, &bestpos_,

@@ -14,11 +14,6 @@
 
 namespace zodadoz::host {
 
-// The type of the three workers.
-using Worker = std::int32_t (*)(const char*, const char*, const char*, const char*, std::uint8_t,
-                                const char*, KTR_SITE_INFO*, KTR_BESTPOS*, KTR_IONUTC*,
-                                KTR_OBS_INFO*, KTR_EPH_INFO*, KTR_OBS*, KTR_EPH*);
-
 // What every worker call names.
 struct SessionFiles {
   std::string raw_file;
@@ -38,7 +33,7 @@ class HostSession {
 
   // What `worker` returned (0 or -1) when called with the session's names,
   // records and stores.
-  std::int32_t Run(Worker worker);
+  std::int32_t Run(KTR_WORKER worker);
   // Each is true when its worker returned 0.
   bool Decode();       // GetSVInfoKTR
   bool WriteRinex();   // ConvertRinexKTR

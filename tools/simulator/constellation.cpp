@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "codec/gps_signal.h"
 #include "codec/message_encoder.h"
 
 namespace zodadoz::sim {
@@ -54,7 +55,7 @@ std::vector<SimSatellite> MakeConstellation(Random* random, double start_seconds
   // 31 of the 32 PRNs fly; which one is missing and the order in which the
   // others fill the slots follow from the seed.
   std::vector<std::uint8_t> prns;
-  for (int prn = 1; prn <= 32; ++prn) prns.push_back(static_cast<std::uint8_t>(prn));
+  for (int prn = 1; prn <= codec::kMaxGpsPrn; ++prn) prns.push_back(static_cast<std::uint8_t>(prn));
   for (std::size_t i = prns.size() - 1; i > 0; --i) {
     std::swap(prns[i], prns[static_cast<std::size_t>(random->Integer(0, static_cast<int>(i)))]);
   }

@@ -11,11 +11,11 @@ constexpr double kDegToRad = M_PI / 180.0;
 double Norm(const Vec3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
 Vec3 GeodeticToEcef(const Geodetic& p) {
-  const double f = 1.0 / kWgs84InverseFlattening;
+  const double f = 1.0 / codec::kWgs84InverseFlattening;
   const double e2 = (2.0 - f) * f;
   const double lat = p.latitude_deg * kDegToRad;
   const double lon = p.longitude_deg * kDegToRad;
-  const double n = kWgs84SemiMajorAxis / std::sqrt(1.0 - e2 * std::sin(lat) * std::sin(lat));
+  const double n = codec::kWgs84SemiMajorAxis / std::sqrt(1.0 - e2 * std::sin(lat) * std::sin(lat));
   return {(n + p.height_m) * std::cos(lat) * std::cos(lon),
           (n + p.height_m) * std::cos(lat) * std::sin(lon),
           ((1.0 - e2) * n + p.height_m) * std::sin(lat)};

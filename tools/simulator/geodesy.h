@@ -1,6 +1,7 @@
 // Earth constants of GPS, the wavelengths of its two carriers, and the
 // geometry between a ground site and a satellite in the earth-centred,
-// earth-fixed frame.
+// earth-fixed frame. The signal and the ellipsoid are the library's
+// (codec/gps_signal.h).
 #pragma once
 
 #include "codec/gps_signal.h"
@@ -15,9 +16,6 @@ inline constexpr double kL2Wavelength = codec::kSpeedOfLight / codec::kL2Frequen
 // (f1 / f2)^2: how much larger the ionospheric delay is on L2.
 inline constexpr double kIonoL2Factor =
     (codec::kL1Frequency / codec::kL2Frequency) * (codec::kL1Frequency / codec::kL2Frequency);
-
-inline constexpr double kWgs84SemiMajorAxis = 6378137.0;
-inline constexpr double kWgs84InverseFlattening = 298.257223563;
 
 struct Vec3 {
   double x = 0.0;

@@ -5,14 +5,14 @@
 #include <cstdio>
 #include <sstream>
 
+#include "codec/gps_signal.h"
 #include "gps_calendar/gps_calendar.h"
+#include "site/observation_type_codes.h"
+#include "time/gps_time.h"
 
 namespace zodadoz::cli {
 
 namespace {
-
-// Weeks below 1050 were counted modulo 1024 by the receiver.
-std::int64_t CorrectedWeek(std::int64_t week) { return week < 1050 ? week + 1024 : week; }
 
 // A text field of a record; it ends at its first zero or at its end.
 template <std::size_t N>
@@ -26,11 +26,6 @@ template <std::size_t N>
 std::optional<std::string> Present(std::uint8_t flag, const char (&field)[N]) {
   if (flag == 0) return std::nullopt;
   return FieldText(field);
-}
-
-const char* ObservationTypeName(std::uint8_t code) {
-  static const char* const kNames[] = {"", "L1", "L2", "C1", "C2", "P1", "P2", "D1"};
-  return code < 8 ? kNames[code] : "";
 }
 
 std::string Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -90,8 +85,8 @@ RawFileFacts CollectFacts(const std::string& file, std::uint64_t size, const KTR
   RawFileFacts f;
   f.file = file;
   f.size = size;
-  f.first = {CorrectedWeek(obs.first_week), obs.first_seconds};
-  f.last = {CorrectedWeek(obs.last_week), obs.last_seconds};
+  f.first = {CorrectGpsWeek(obs.first_week), obs.first_seconds};
+  f.last = {CorrectGpsWeek(obs.last_week), obs.last_seconds};
   f.span = obs.time_span;
   f.epochs = obs.epoch_total;
   // Fields of the packed records are read by value: a double there may sit
@@ -99,7 +94,7 @@ RawFileFacts CollectFacts(const std::string& file, std::uint64_t size, const KTR
   if (obs.has_interval) f.interval = double{obs.interval};
   f.min_satellites = obs.min_sats;
   f.max_satellites = obs.max_sats;
-  for (int prn = 1; prn <= 32; ++prn) {
+  for (int prn = 1; prn <= codec::kMaxGpsPrn; ++prn) {
     SatelliteFacts s;
     s.prn = prn;
     s.l1_code = obs.l1_code_count[prn];
@@ -118,8 +113,8 @@ RawFileFacts CollectFacts(const std::string& file, std::uint64_t size, const KTR
       f.satellites.push_back(s);
     }
   }
-  for (int i = 0; i < bestpos.obs_type_count && i < 12; ++i) {
-    f.observation_types.push_back(ObservationTypeName(bestpos.obs_types[i]));
+  for (int i = 0; i < bestpos.obs_type_count && i < kMaxObservationTypes; ++i) {
+    f.observation_types.emplace_back(ObservationTypeName(bestpos.obs_types[i]));
   }
   f.receiver_type = Present(site.has_receiver_type, site.receiver_type);
   f.receiver_number = Present(site.has_receiver_number, site.receiver_number);

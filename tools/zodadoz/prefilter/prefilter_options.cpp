@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "codec/gps_signal.h"
 #include "common/option_values.h"
 #include "common/usage_error.h"
 
@@ -17,7 +18,7 @@ constexpr const char* kGroup =
 
 // The GPS PRNs a satellite can have.
 constexpr std::uint64_t kFirstPrn = 1;
-constexpr std::uint64_t kLastPrn = 32;
+constexpr std::uint64_t kLastPrn = codec::kMaxGpsPrn;
 
 // Calls `each` with every item of a comma-separated list, empty ones too.
 template <typename Each>

@@ -10,6 +10,7 @@
 #include "codec/frame_encoder.h"
 #include "codec/frame_layout.h"
 #include "codec/frame_reader.h"
+#include "codec/message_kinds.h"
 
 namespace zodadoz::cli {
 
@@ -17,15 +18,19 @@ namespace {
 
 using codec::Bytes;
 
-constexpr std::size_t kRangeRecordSize = 44;
-constexpr std::size_t kRawEphemBodySize = 102;
-constexpr std::size_t kFitFlagOffset = 42 + 29;  // subframe 2, byte 29, top bit
-constexpr std::size_t kIodeSubframe1 = 12 + 21;  // the low 8 bits of the IODC
-constexpr std::size_t kIodeSubframe2 = 42 + 6;
-constexpr std::size_t kIodeSubframe3 = 72 + 27;
+// The byte of a RAWEPHEM body that holds a subframe field starting on a byte
+// boundary (the top bit of that byte for a one-bit field).
+constexpr std::size_t RawEphemByte(std::size_t subframe, codec::SubframeField field) {
+  return subframe + static_cast<std::size_t>(field.first_bit) / 8;
+}
+
+constexpr std::size_t kFitFlagByte = RawEphemByte(codec::kRawEphemSubframe2, codec::kFitFlag);
+static_assert(codec::kFitFlag.first_bit % 8 == 0, "the fit flag is the top bit of its byte");
+// Subframe 1 carries the low 8 bits of the IODC, which equal its IODE.
+constexpr std::size_t kIodeByte1 = RawEphemByte(codec::kRawEphemSubframe1, codec::kIodeSubframe1);
+constexpr std::size_t kIodeByte2 = RawEphemByte(codec::kRawEphemSubframe2, codec::kIodeSubframe2);
+constexpr std::size_t kIodeByte3 = RawEphemByte(codec::kRawEphemSubframe3, codec::kIodeSubframe3);
 constexpr calendar::GpsMillis kHour = 3600 * 1000;
-constexpr std::size_t kLogSpecsOffset = 164;
-constexpr std::size_t kLogSpecSize = 24;
 
 calendar::GpsMillis FrameTime(const std::uint8_t* frame) {
   return static_cast<calendar::GpsMillis>(codec::FrameGpsWeek(frame)) *
@@ -99,10 +104,12 @@ class Filter {
         ++report_.epochs_read;
         if (!EpochWanted(frame)) return;
         ++report_.epochs_kept;
-        return Observations(frame, length, body, body_length, codec::kRangeCmpRecordSize, 17, 1);
+        return Observations(frame, length, body, body_length, codec::kRangeCmpRecordSize,
+                            codec::kRangeCmpPrnOffset, 1);
       case codec::kRange:
         if (!EpochWanted(frame)) return;
-        return Observations(frame, length, body, body_length, kRangeRecordSize, 0, 2);
+        return Observations(frame, length, body, body_length, codec::kRangeRecordSize,
+                            codec::kRangePrnOffset, 2);
       case codec::kRawEphem:
         if (!EphemerisWanted(body, body_length)) {
           ++report_.ephemerides_dropped;
@@ -125,10 +132,11 @@ class Filter {
     switch (codec::FrameMessageId(frame)) {
       case codec::kRangeCmp:
       case codec::kRange:
-        return body_length >= 4 && codec::ReadU32(body) > codec::kMaxObservations;
+        return body_length >= codec::kRangeCmpRecordsOffset &&
+               codec::ReadU32(body + codec::kRangeCmpCountOffset) > codec::kMaxObservations;
       case codec::kRawEphem:
-        return body_length >= kRawEphemBodySize && (body[kIodeSubframe1] != body[kIodeSubframe2] ||
-                                                    body[kIodeSubframe1] != body[kIodeSubframe3]);
+        return body_length >= codec::kRawEphemBodySize &&
+               (body[kIodeByte1] != body[kIodeByte2] || body[kIodeByte1] != body[kIodeByte3]);
       default:
         return false;
     }
@@ -145,16 +153,18 @@ class Filter {
   // force for some epoch of the window: its fit interval around its reference
   // time overlaps the window.
   bool EphemerisWanted(const std::uint8_t* body, std::size_t body_length) const {
-    if (body_length < kRawEphemBodySize) return true;
-    const std::uint32_t prn = codec::ReadU32(body);
+    if (body_length < codec::kRawEphemBodySize) return true;
+    const std::uint32_t prn = codec::ReadU32(body + codec::kRawEphemPrnOffset);
     if (prn < options_.excluded.size() && options_.excluded.test(prn)) return false;
     const calendar::GpsMillis reference =
-        static_cast<calendar::GpsMillis>(codec::ReadU32(body + 4)) *
+        static_cast<calendar::GpsMillis>(
+            codec::ReadU32(body + codec::kRawEphemReferenceWeekOffset)) *
             calendar::kMillisecondsPerWeek +
-        static_cast<calendar::GpsMillis>(codec::ReadU32(body + 8)) * 1000;
+        static_cast<calendar::GpsMillis>(
+            codec::ReadU32(body + codec::kRawEphemReferenceSecondsOffset)) *
+            1000;
     // Four hours for fit flag 0; the longest fit interval (146 hours) else.
-    const calendar::GpsMillis half_fit =
-        (body[kFitFlagOffset] & 0x80) == 0 ? 2 * kHour : 73 * kHour;
+    const calendar::GpsMillis half_fit = (body[kFitFlagByte] & 0x80) == 0 ? 2 * kHour : 73 * kHour;
     if (options_.from && reference + half_fit < *options_.from) return false;
     if (options_.to && reference - half_fit > *options_.to) return false;
     return true;
@@ -163,16 +173,19 @@ class Filter {
   void Observations(const std::uint8_t* frame, std::size_t length, const std::uint8_t* body,
                     std::size_t body_length, std::size_t record_size, std::size_t prn_offset,
                     std::size_t prn_width) {
-    if (options_.excluded.none() || body_length < 4) return Copy(frame, length);
-    const std::uint32_t count = codec::ReadU32(body);
-    if (4 + static_cast<std::uint64_t>(count) * record_size > body_length) {
+    static_assert(codec::kRangeCountOffset == codec::kRangeCmpCountOffset &&
+                  codec::kRangeRecordsOffset == codec::kRangeCmpRecordsOffset);
+    constexpr std::size_t kRecords = codec::kRangeCmpRecordsOffset;
+    if (options_.excluded.none() || body_length < kRecords) return Copy(frame, length);
+    const std::uint32_t count = codec::ReadU32(body + codec::kRangeCmpCountOffset);
+    if (kRecords + static_cast<std::uint64_t>(count) * record_size > body_length) {
       return Copy(frame, length);  // a damaged count: the library will say so
     }
     Bytes kept;
     codec::PutU32(&kept, 0);
     std::uint32_t kept_count = 0;
     for (std::uint32_t i = 0; i < count; ++i) {
-      const std::uint8_t* record = body + 4 + i * record_size;
+      const std::uint8_t* record = body + kRecords + i * record_size;
       const std::uint32_t prn =
           prn_width == 1 ? record[prn_offset] : codec::ReadU16(record + prn_offset);
       if (prn < options_.excluded.size() && options_.excluded.test(prn)) {
@@ -184,7 +197,7 @@ class Filter {
     }
     if (kept_count == count) return Copy(frame, length);
     // Whatever follows the records in the body stays with them.
-    kept.insert(kept.end(), body + 4 + count * record_size, body + body_length);
+    kept.insert(kept.end(), body + kRecords + count * record_size, body + body_length);
     for (int i = 0; i < 4; ++i) kept[i] = static_cast<std::uint8_t>(kept_count >> (8 * i));
     Replace(RebuildFrame(frame, kept));
   }
@@ -193,24 +206,27 @@ class Filter {
   // stated period of the observation log follows, or the library would take
   // the original period for the interval of the file.
   void GroupDefinition(const std::uint8_t* frame, std::size_t length, std::size_t body_length) {
-    if (!options_.decimate || body_length < kLogSpecsOffset + 4) return Copy(frame, length);
+    if (!options_.decimate || body_length < codec::kGroupDefSpecsOffset) return Copy(frame, length);
     const std::uint8_t* body = frame + codec::kHeaderLength;
     Bytes new_body(body, body + body_length);
-    const std::uint32_t count = codec::ReadU32(body + kLogSpecsOffset);
+    const std::uint32_t count = codec::ReadU32(body + codec::kGroupDefSpecCountOffset);
     bool changed = false;
-    for (std::uint32_t i = 0; i < count && i < 32; ++i) {
-      const std::size_t at = kLogSpecsOffset + 4 + i * kLogSpecSize;
-      if (at + kLogSpecSize > body_length) break;
-      if (codec::ReadU32(body + at) != codec::kRangeCmp || codec::ReadU32(body + at + 4) != 2) {
+    for (std::uint32_t i = 0; i < count && i < codec::kGroupDefSpecSlots; ++i) {
+      const std::size_t at = codec::kGroupDefSpecsOffset + i * codec::kGroupDefSpecSize;
+      if (at + codec::kGroupDefSpecSize > body_length) break;
+      if (codec::ReadU32(body + at + codec::kLogSpecMessageIdOffset) != codec::kRangeCmp ||
+          codec::ReadU32(body + at + codec::kLogSpecTriggerOffset) != codec::kLogTriggerPeriodic) {
         continue;
       }
-      const calendar::GpsMillis period = std::llround(codec::ReadFloat(body + at + 8) * 1000.0);
+      const calendar::GpsMillis period =
+          std::llround(codec::ReadFloat(body + at + codec::kLogSpecPeriodOffset) * 1000.0);
       const calendar::GpsMillis grid =
           period > 0 ? std::lcm(period, *options_.decimate) : *options_.decimate;
       if (grid == period) continue;
       Bytes value;
       codec::PutFloat(&value, static_cast<float>(static_cast<double>(grid) / 1000.0));
-      std::copy(value.begin(), value.end(), new_body.begin() + static_cast<long>(at + 8));
+      std::copy(value.begin(), value.end(),
+                new_body.begin() + static_cast<long>(at + codec::kLogSpecPeriodOffset));
       changed = true;
     }
     if (!changed) return Copy(frame, length);
