@@ -1,11 +1,10 @@
 #include "navigation_file.h"
 
-#include <limits>
-
 #include "format/line_buffer.h"
 #include "format/rounding.h"
 #include "header_lines.h"
 #include "rinex/navigation_file.h"
+#include "stores/ephemeris_selection.h"
 #include "time/gps_time.h"
 
 namespace zodadoz::rinex3 {
@@ -76,7 +75,7 @@ void WriteNavigationHeader(const Rinex3Source& source, compression::ByteSink* ou
   Emit(line, out);
 }
 
-void WriteNavigationRecords(const KTR_EPH& eph_store, std::uint32_t serial_end,
+void WriteNavigationRecords(const KTR_EPH& eph_store, const EphemerisFilter& keep,
                             compression::ByteSink* out) {
   if (eph_store.prns == nullptr) return;
   LineBuffer block;
@@ -85,7 +84,7 @@ void WriteNavigationRecords(const KTR_EPH& eph_store, std::uint32_t serial_end,
     if (entry.records == nullptr) continue;
     for (std::uint32_t j = 0; j < entry.record_count; ++j) {
       const KTR_EPH_PRN_REC& rec = entry.records[j];
-      if (rec.serial >= serial_end) continue;
+      if (keep && !keep(rec)) continue;
       block.Clear();
       AppendRecordEpoch(block, entry.prn, rec);
       AppendBroadcastOrbitLines(block, rec, 4);
@@ -94,9 +93,21 @@ void WriteNavigationRecords(const KTR_EPH& eph_store, std::uint32_t serial_end,
   }
 }
 
-void WriteNavigationFile(const Rinex3Source& source, compression::ByteSink* out) {
+void WriteNavigationFile(const Rinex3Source& source, const EphemerisFilter& keep,
+                         compression::ByteSink* out) {
   WriteNavigationHeader(source, out);
-  WriteNavigationRecords(*source.eph_store, std::numeric_limits<std::uint32_t>::max(), out);
+  WriteNavigationRecords(*source.eph_store, keep, out);
+}
+
+EphemerisFilter ApplyingBetween(double start, double end) {
+  return [start, end](const KTR_EPH_PRN_REC& rec) {
+    const double reference =
+        static_cast<double>(CorrectGpsWeek(rec.ref_week)) * kSecondsPerWeek + rec.ref_seconds;
+    // Broadcast ephemerides are fitted over at least four hours.
+    double half = FitIntervalHours(rec.fit_flag, static_cast<std::int16_t>(rec.iodc)) * 1800.0;
+    if (half < 7200.0) half = 7200.0;
+    return reference + half > start && reference - half < end;
+  };
 }
 
 }  // namespace zodadoz::rinex3

@@ -126,7 +126,7 @@ TEST_F(Rinex3FilesTest, NavigationRecordsEqualTheRinex2File) {
   WriteRinex2("r2");
   std::istringstream r2(Rinex2Navigation("r2"));
   compression::StringSink sink;
-  rinex3::WriteNavigationFile(Source(), &sink);
+  rinex3::WriteNavigationFile(Source(), nullptr, &sink);
   std::istringstream r3(sink.text());
 
   std::vector<std::string> a, b;

@@ -13,6 +13,7 @@
 #include "common/parallel_jobs.h"
 #include "common/progress.h"
 #include "common/usage_error.h"
+#include "convert/exchange_outputs.h"
 #include "convert/host_choices.h"
 #include "host_session/host_session.h"
 #include "prefilter/filtered_copy.h"
@@ -122,12 +123,16 @@ int ConvertFile(const ConvertPlan& plan, const std::string& raw_file) {
   const std::string stem = plan.output_prefix + OutputBaseName(session.site_info());
   const std::string rinex_stem = stem + "." + session.site_info().year_2digit;
   bool ok = true;
-  if (o.write_rinex) {
+  if (o.write_rinex && o.exchange.Active()) {
+    ok = WriteExchangeRinex(&session, o, plan.output_prefix, raw_file) && ok;
+  } else if (o.write_rinex) {
     ok = RunWriter(&session, &host::HostSession::WriteRinex, {rinex_stem + "o", rinex_stem + "n"},
                    raw_file, "RINEX files") &&
          ok;
   }
-  if (o.write_report) {
+  if (o.write_report && o.exchange.gzip) {
+    ok = WriteGzipReport(&session, o, plan.output_prefix, raw_file) && ok;
+  } else if (o.write_report) {
     ok = RunWriter(&session, &host::HostSession::WriteReport, {stem + ".log"}, raw_file,
                    "SV information report") &&
          ok;

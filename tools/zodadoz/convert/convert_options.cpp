@@ -70,6 +70,7 @@ void CheckConvertOptions(const CLI::App& command, ConvertOptions* options) {
     throw UsageError("--name NAME names the output of a single raw data file");
   }
   CheckPrefilterOptions(options->filter);
+  CheckExchangeOptions(command, options->exchange, options->name_mode == NameMode::kRinex);
 }
 
 }  // namespace
@@ -124,6 +125,7 @@ CLI::App* AddConvertCommand(CLI::App* program, ConvertOptions* o) {
       ->group(kHeader);
 
   AddPrefilterOptions(command, &o->filter);
+  AddExchangeOptions(command, &o->exchange);
 
   command
       ->add_option("--antenna-list", o->antenna_list,
