@@ -536,8 +536,9 @@ TEST_F(AssemblyTest, ElevationMaskConversion) {
 TEST_F(AssemblyTest, NoObservationEpochs) {
   obs_info_ = KTR_OBS_INFO{};
   Assemble();
-  EXPECT_STREQ(site().year_2digit, "80");
-  EXPECT_STREQ(site().rinex_short_name, "TSKB0060");
+  // Week 0, widened like every week below 1050: 1999-08-22, day 234.
+  EXPECT_STREQ(site().year_2digit, "99");
+  EXPECT_STREQ(site().rinex_short_name, "TSKB2340");
   EXPECT_EQ(site().has_first_gps_week, 0);
   EXPECT_EQ(site().first_gps_week, 0);
 }

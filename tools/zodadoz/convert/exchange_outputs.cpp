@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -314,6 +315,12 @@ bool WriteRinex2(host::HostSession* session, const ConvertOptions& o, const std:
   return RunPipedWriter(session, &host::HostSession::WriteRinex, prefix, files, raw_file);
 }
 
+void AppendFile(const std::string& from, const std::string& to) {
+  std::ifstream in(from, std::ios::binary);
+  std::ofstream out(to, std::ios::binary | std::ios::app);
+  out << in.rdbuf();
+}
+
 // The raw file's own time of an epoch (its 16-bit week), as the pre-filter
 // reads it from the frames.
 calendar::GpsMillis RawEpochMillis(const KTR_OBS_EPOCH& epoch) {
@@ -343,8 +350,12 @@ bool WriteRinex2Split(host::HostSession* session, const ConvertOptions& o,
       ok = false;
       continue;
     }
+    // The window's decode repeats messages the whole file's decode already
+    // gave; they go to a log of their own, added to the user's log file when
+    // there is one. (A decode empties its log file first.)
     host::SessionFiles files = session->files();
     files.raw_file = copy.path();
+    files.log_file = copy.path() + ".log";
     host::HostSession piece(files);
     bool decoded;
     {
@@ -366,6 +377,7 @@ bool WriteRinex2Split(host::HostSession* session, const ConvertOptions& o,
     site.file_name_mode = 2;
     std::snprintf(site.user_file_name, sizeof site.user_file_name, "%s", name.c_str());
     ok = WriteRinex2(&piece, o, prefix, raw_file) && ok;
+    if (session->files().log_file) AppendFile(*files.log_file, *session->files().log_file);
   }
   return ok;
 }
