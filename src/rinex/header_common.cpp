@@ -6,7 +6,6 @@ namespace zodadoz {
 
 namespace {
 
-constexpr char kProgramName[] = "ZODADOZ V1.0";
 constexpr int kFieldWidth = 20;
 
 }  // namespace

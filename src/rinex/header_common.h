@@ -11,6 +11,8 @@
 namespace zodadoz {
 
 inline constexpr double kRinexVersion = 2.10;
+// The program field of every "PGM / RUN BY / DATE" line.
+inline constexpr char kProgramName[] = "ZODADOZ V1.0";
 inline constexpr int kHeaderValueWidth = 60;
 inline constexpr int kHeaderLabelWidth = 20;
 

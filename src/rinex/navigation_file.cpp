@@ -22,16 +22,6 @@ void Emit(LineBuffer& line, OutputFile* file) {
   line.Clear();
 }
 
-// The UTC reference time is written as a whole number of seconds; a value
-// outside the range of the field is clamped rather than left undefined.
-long long TruncateSeconds(double seconds) {
-  if (std::isnan(seconds)) return 0;
-  constexpr double kLimit = 9.0e18;
-  if (seconds >= kLimit) return static_cast<long long>(kLimit);
-  if (seconds <= -kLimit) return -static_cast<long long>(kLimit);
-  return static_cast<long long>(seconds);
-}
-
 void WriteIonosphereLine(LineBuffer& line, const double (&coefficients)[4], std::string_view label,
                          OutputFile* file) {
   LineBuffer value;
@@ -42,12 +32,9 @@ void WriteIonosphereLine(LineBuffer& line, const double (&coefficients)[4], std:
 }
 
 void WriteUtcLine(LineBuffer& line, const KTR_IONUTC& ionutc, OutputFile* file) {
-  // A week of 0 means the receiver sent none and stays 0.
-  std::int64_t week = static_cast<std::int16_t>(ionutc.utc_week);
-  if (week > 0) week = CorrectGpsWeek(week);
   LineBuffer value;
   value.Blanks(3).RinexExponent(ionutc.utc_a0, 20, 12).RinexExponent(ionutc.utc_a1, 20, 12);
-  value.Int(TruncateSeconds(ionutc.utc_tot), 9).Int(week, 9);
+  value.Int(UtcReferenceSeconds(ionutc.utc_tot), 9).Int(UtcReferenceWeek(ionutc.utc_week), 9);
   line.HeaderLine(value.View(), "DELTA-UTC: A0,A1,T,W");
   Emit(line, file);
 }
@@ -65,8 +52,8 @@ void AppendRecordEpoch(LineBuffer& line, std::uint32_t prn, const KTR_EPH_PRN_RE
   line.RinexExponent(rec.af2, 20, 12).Char('\n');
 }
 
-void AppendOrbitLine(LineBuffer& line, std::initializer_list<double> values) {
-  line.Blanks(3);
+void AppendOrbitLine(LineBuffer& line, int indent, std::initializer_list<double> values) {
+  line.Blanks(indent);
   for (double v : values) line.RinexExponent(v, 20, 12);
   line.Char('\n');
 }
@@ -77,21 +64,6 @@ double TransmissionTime(const KTR_EPH_PRN_REC& rec) {
   const std::int64_t weeks =
       static_cast<std::int64_t>(rec.receive_week) - static_cast<std::int64_t>(rec.ref_week);
   return static_cast<double>(weeks) * kSecondsPerWeek + rec.receive_time;
-}
-
-void AppendOrbitLines(LineBuffer& line, const KTR_EPH_PRN_REC& rec) {
-  const std::int64_t week = CorrectGpsWeek(static_cast<std::uint16_t>(rec.ref_week));
-  AppendOrbitLine(line, {static_cast<double>(rec.iode_sf2), rec.crs, rec.delta_n, rec.m0});
-  AppendOrbitLine(line, {rec.cuc, rec.e, rec.cus, rec.sqrt_a});
-  AppendOrbitLine(line, {static_cast<double>(static_cast<std::uint32_t>(rec.toe)), rec.cic,
-                         rec.omega0, rec.cis});
-  AppendOrbitLine(line, {rec.i0, rec.crc, rec.omega, rec.omega_dot});
-  AppendOrbitLine(line, {rec.idot, static_cast<double>(rec.code_on_l2), static_cast<double>(week),
-                         static_cast<double>(rec.l2p_data_flag)});
-  AppendOrbitLine(line, {UraMetres(rec.ura_index), static_cast<double>(rec.sv_health), rec.tgd,
-                         static_cast<double>(rec.iodc)});
-  AppendOrbitLine(line, {TransmissionTime(rec),
-                         FitIntervalHours(rec.fit_flag, static_cast<std::int16_t>(rec.iodc))});
 }
 
 }  // namespace
@@ -134,10 +106,42 @@ void WriteNavigationRecords(const KTR_EPH* eph_store, OutputFile* file) {
     for (std::uint32_t j = 0; j < entry.record_count; ++j) {
       block.Clear();
       AppendRecordEpoch(block, entry.prn, entry.records[j]);
-      AppendOrbitLines(block, entry.records[j]);
+      AppendBroadcastOrbitLines(block, entry.records[j], kRinex2OrbitIndent);
       file->Write(block.View());
     }
   }
+}
+
+long long UtcReferenceSeconds(double seconds) {
+  if (std::isnan(seconds)) return 0;
+  constexpr double kLimit = 9.0e18;
+  if (seconds >= kLimit) return static_cast<long long>(kLimit);
+  if (seconds <= -kLimit) return -static_cast<long long>(kLimit);
+  return static_cast<long long>(seconds);
+}
+
+std::int64_t UtcReferenceWeek(std::uint16_t utc_week) {
+  const std::int64_t week = static_cast<std::int16_t>(utc_week);
+  return week > 0 ? CorrectGpsWeek(week) : week;
+}
+
+void AppendBroadcastOrbitLines(LineBuffer& line, const KTR_EPH_PRN_REC& rec, int indent) {
+  const std::int64_t week = CorrectGpsWeek(static_cast<std::uint16_t>(rec.ref_week));
+  AppendOrbitLine(line, indent, {static_cast<double>(rec.iode_sf2), rec.crs, rec.delta_n, rec.m0});
+  AppendOrbitLine(line, indent, {rec.cuc, rec.e, rec.cus, rec.sqrt_a});
+  AppendOrbitLine(
+      line, indent,
+      {static_cast<double>(static_cast<std::uint32_t>(rec.toe)), rec.cic, rec.omega0, rec.cis});
+  AppendOrbitLine(line, indent, {rec.i0, rec.crc, rec.omega, rec.omega_dot});
+  AppendOrbitLine(line, indent,
+                  {rec.idot, static_cast<double>(rec.code_on_l2), static_cast<double>(week),
+                   static_cast<double>(rec.l2p_data_flag)});
+  AppendOrbitLine(line, indent,
+                  {UraMetres(rec.ura_index), static_cast<double>(rec.sv_health), rec.tgd,
+                   static_cast<double>(rec.iodc)});
+  AppendOrbitLine(
+      line, indent,
+      {TransmissionTime(rec), FitIntervalHours(rec.fit_flag, static_cast<std::int16_t>(rec.iodc))});
 }
 
 double UraMetres(std::uint8_t ura_index) {

@@ -3,19 +3,15 @@
 #include <cstdint>
 
 #include "base/output_file.h"
-#include "codec/gps_signal.h"
 #include "format/line_buffer.h"
 #include "format/rounding.h"
 #include "rinex/observation_types.h"
+#include "rinex/observation_values.h"
 #include "time/gps_time.h"
 
 namespace zodadoz {
 
 namespace {
-
-using codec::kL1Frequency;
-using codec::kL2Frequency;
-using codec::kSpeedOfLight;
 
 // RINEX 2.10 limits: 12 satellites on an epoch line (the rest on
 // continuation lines indented by 32 columns), 5 observations on a data line.
@@ -23,37 +19,6 @@ constexpr std::uint32_t kSatellitesPerLine = 12;
 constexpr int kSatelliteListIndent = 32;
 constexpr int kObservationsPerLine = 5;
 constexpr int kFieldWidth = 16;
-
-struct ObservationValue {
-  bool present;
-  double value;
-  int loss_of_lock;
-  int signal_strength;
-};
-
-// The epoch time: with the clock offset applied, the receiver time corrected
-// by the offset. The offset that the epoch line and the corrections use is
-// rounded to the nanosecond.
-struct EpochTime {
-  std::int64_t week;
-  double seconds;
-  double clock_offset;
-};
-
-EpochTime ComputeEpochTime(const KTR_OBS_EPOCH& epoch, bool clock_offset_applied) {
-  EpochTime time{CorrectGpsWeek(static_cast<std::uint16_t>(epoch.gps_week)), epoch.gps_seconds,
-                 epoch.clock_offset};
-  if (clock_offset_applied) {
-    time.seconds = epoch.gps_seconds - epoch.clock_offset;
-    time.clock_offset = RoundToPowerOfTen(epoch.clock_offset, -9);
-    // An epoch at the very start of a week moves into the week before.
-    if (time.seconds < 0.0 && time.week > 0) {
-      time.seconds += kSecondsPerWeek;
-      time.week -= 1;
-    }
-  }
-  return time;
-}
 
 void AppendEpochLine(LineBuffer& line, const KTR_OBS_EPOCH& epoch, const EpochTime& time,
                      bool clock_offset_applied) {
@@ -79,34 +44,6 @@ void AppendEpochLine(LineBuffer& line, const KTR_OBS_EPOCH& epoch, const EpochTi
     line.Fixed(time.clock_offset, 12, 9);
   }
   line.Char('\n');
-}
-
-int SignalStrength(std::uint8_t has_cn0, float cn0) {
-  return has_cn0 != 0 ? SignalStrengthDigit(cn0) : 0;
-}
-
-// The value of one observation type for a satellite; carrier phases and
-// ranges lose the receiver clock offset when it is applied.
-ObservationValue FieldValue(const KTR_OBS_EPOCH_REC& rec, ObservationField field, double dt) {
-  const bool anti_spoofing = rec.anti_spoofing == 1;
-  switch (field) {
-    case ObservationField::kL1Phase:
-      return {rec.has_l1_phase != 0 && rec.l1_phase_ok != 0, rec.l1_phase - dt * kL1Frequency,
-              rec.l1_slip != 0 ? 1 : 0, SignalStrength(rec.has_l1_cn0, rec.l1_cn0)};
-    case ObservationField::kL1Code:
-      return {rec.has_l1_code != 0, rec.l1_pseudorange - dt * kSpeedOfLight, 0,
-              SignalStrength(rec.has_l1_cn0, rec.l1_cn0)};
-    case ObservationField::kL2Phase:
-      return {rec.has_l2_phase != 0 && rec.l2_phase_ok != 0, rec.l2_phase - dt * kL2Frequency,
-              (rec.l2_slip != 0 ? 1 : 0) + (anti_spoofing ? 4 : 0),
-              SignalStrength(rec.has_l2_cn0, rec.l2_cn0)};
-    case ObservationField::kL2Code:
-      return {rec.has_l2_code != 0, rec.l2_pseudorange - dt * kSpeedOfLight, anti_spoofing ? 4 : 0,
-              SignalStrength(rec.has_l2_cn0, rec.l2_cn0)};
-    case ObservationField::kL1Doppler:
-      return {rec.has_l1_doppler != 0, static_cast<double>(rec.l1_doppler), 0, 0};
-  }
-  return {false, 0.0, 0, 0};
 }
 
 // One satellite's observations, in the order of the header's type list.

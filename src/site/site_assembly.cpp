@@ -341,10 +341,10 @@ bool AssembleSiteInfo(const DecodedMessages& messages, const ListFiles& lists,
 
 void BuildFileNames(int week, double seconds, const char* station, const char* dat_file_name,
                     KTR_SITE_INFO* site) {
-  // The week is used as given: file names do not take the 1024-week
-  // correction of the writers.
+  // The week is the receiver's 16-bit count, widened like the writers widen
+  // it, so the names carry the year and day the headers print.
   CalendarTime calendar{};
-  GpsTimeToCalendar(week, seconds, &calendar);
+  GpsTimeToCalendar(CorrectGpsWeek(static_cast<std::uint16_t>(week)), seconds, &calendar);
   std::snprintf(site->year_2digit, sizeof(site->year_2digit), "%02d", calendar.year % 100);
 
   std::size_t used = 0;

@@ -54,9 +54,13 @@ TEST_F(BuildFileNamesTest, NamesFromTimeStationAndRawFileName) {
       {1773, 172800.0, "", "dir\\", "13", "00003650", ""},
       {1773, 172800.0, "a b.c!d-e", "/data/x.y.dat", "13", "abcd3650", "x.y"},
       {1773, 172800.0, "\xC3\xA9t\xC3\xA9 1", "mixed/dir\\name.v1", "13", "t1003650", "name"},
-      {0, 0.0, "ST01", "plain", "80", "ST010060", "plain"},
-      // Weeks are taken as given: no 1024-week correction for file names.
-      {749, 0.0, "ST01", "", "94", "ST011350", ""},
+      // A receiver counting weeks modulo 1024: weeks below 1050 are taken
+      // as the week 1024 later, as in the headers; 1050 is unchanged.
+      {0, 0.0, "ST01", "plain", "99", "ST012340", "plain"},
+      {749, 0.0, "ST01", "", "13", "ST013630", ""},
+      {1023, 0.0, "ST01", "", "19", "ST010900", ""},
+      {1049, 518400.0, "ST01", "", "19", "ST012780", ""},
+      {1050, 0.0, "ST01", "", "00", "ST010510", ""},
   };
   for (const Case& c : cases) {
     KTR_SITE_INFO site{};
@@ -532,8 +536,9 @@ TEST_F(AssemblyTest, ElevationMaskConversion) {
 TEST_F(AssemblyTest, NoObservationEpochs) {
   obs_info_ = KTR_OBS_INFO{};
   Assemble();
-  EXPECT_STREQ(site().year_2digit, "80");
-  EXPECT_STREQ(site().rinex_short_name, "TSKB0060");
+  // Week 0, widened like every week below 1050: 1999-08-22, day 234.
+  EXPECT_STREQ(site().year_2digit, "99");
+  EXPECT_STREQ(site().rinex_short_name, "TSKB2340");
   EXPECT_EQ(site().has_first_gps_week, 0);
   EXPECT_EQ(site().first_gps_week, 0);
 }

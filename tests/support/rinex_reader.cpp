@@ -39,6 +39,21 @@ const std::set<std::string> kKnownLabels = {
     "END OF HEADER",
 };
 
+// Labels only RINEX 3 knows, and those it requires.
+const std::set<std::string> kRinex3Labels = {
+    "MARKER TYPE",
+    "SYS / # / OBS TYPES",
+    "SIGNAL STRENGTH UNIT",
+    "SYS / PHASE SHIFT",
+};
+const std::set<std::string> kRinex2OnlyLabels = {"WAVELENGTH FACT L1/2", "# / TYPES OF OBSERV"};
+const std::vector<std::string> kRinex3RequiredLabels = {
+    "RINEX VERSION / TYPE", "PGM / RUN BY / DATE", "MARKER NAME",          "OBSERVER / AGENCY",
+    "REC # / TYPE / VERS",  "ANT # / TYPE",        "ANTENNA: DELTA H/E/N", "SYS / # / OBS TYPES",
+    "TIME OF FIRST OBS",    "SYS / PHASE SHIFT",   "END OF HEADER",
+};
+constexpr int kCodesPerHeaderLine = 13;
+
 const std::vector<std::string> kRequiredLabels = {
     "RINEX VERSION / TYPE", "PGM / RUN BY / DATE", "MARKER NAME",         "OBSERVER / AGENCY",
     "REC # / TYPE / VERS",  "ANT # / TYPE",        "APPROX POSITION XYZ", "ANTENNA: DELTA H/E/N",
@@ -162,8 +177,12 @@ class Reader {
       }
       const std::string label = RightTrimmed(line.substr(60));
       const std::string value = line.substr(0, 60);
-      if (kKnownLabels.count(label) == 0)
-        throw Failure(LineNumber(), "unknown label '" + label + "'");
+      const bool known =
+          file_->major_version == 3
+              ? (kKnownLabels.count(label) != 0 && kRinex2OnlyLabels.count(label) == 0) ||
+                    kRinex3Labels.count(label) != 0
+              : kKnownLabels.count(label) != 0 || file_->major_version == 0;
+      if (!known) throw Failure(LineNumber(), "unknown label '" + label + "'");
       if (file_->header_labels.empty() && label != "RINEX VERSION / TYPE") {
         throw Failure(LineNumber(), "first line is not RINEX VERSION / TYPE");
       }
@@ -173,7 +192,9 @@ class Reader {
       HeaderLine(label, value);
       end = label == "END OF HEADER";
     }
-    for (const std::string& label : kRequiredLabels) {
+    const std::vector<std::string>& required =
+        file_->major_version == 3 ? kRinex3RequiredLabels : kRequiredLabels;
+    for (const std::string& label : required) {
       if (seen.count(label) == 0) throw Failure(LineNumber(), "header lacks " + label);
     }
     if (pending_types_ != 0) throw Failure(LineNumber(), "type list incomplete");
@@ -189,12 +210,22 @@ class Reader {
     if (label == "RINEX VERSION / TYPE") {
       double version = 0;
       RequireFixed(value.substr(0, 9), 2, &version, LineNumber(), "version");
-      if (version < 2.095 || version >= 2.115) throw Failure(LineNumber(), "not version 2.10");
+      if (version >= 2.095 && version < 2.115) {
+        file_->major_version = 2;
+      } else if (version >= 3.035 && version < 3.045) {
+        file_->major_version = 3;
+      } else {
+        throw Failure(LineNumber(), "neither version 2.10 nor 3.04");
+      }
       if (!IsBlank(value.substr(9, 11))) throw Failure(LineNumber(), "columns 10-20 not blank");
       if (value[20] != 'O') throw Failure(LineNumber(), "not an observation file");
       if (value[40] != 'G' && value[40] != ' ') throw Failure(LineNumber(), "not a GPS file");
     } else if (label == "# / TYPES OF OBSERV") {
       TypesLine(value);
+    } else if (label == "SYS / # / OBS TYPES") {
+      CodesLine(value);
+    } else if (label == "SYS / PHASE SHIFT") {
+      if (value[0] != 'G') throw Failure(LineNumber(), "phase shift of another system");
     } else if (label == "PRN / # OF OBS") {
       CountsLine(value);
     } else if (label == "# OF SATELLITES") {
@@ -244,6 +275,34 @@ class Reader {
       throw Failure(LineNumber(), "text after the types");
   }
 
+  // RINEX 3: "G", 2 blanks, the count (I3), 13 codes of " XXX" a line;
+  // continuation lines begin with 6 blanks.
+  void CodesLine(const std::string& value) {
+    int on_line = 0;
+    if (pending_types_ == 0) {
+      if (!file_->obs_types.empty()) throw Failure(LineNumber(), "second code list");
+      if (value.substr(0, 3) != "G  ") throw Failure(LineNumber(), "code list not for GPS");
+      long count = 0;
+      RequireInt(value.substr(3, 3), &count, LineNumber(), "code count");
+      if (count < 1) throw Failure(LineNumber(), "no observation codes");
+      pending_types_ = static_cast<int>(count);
+    } else if (!IsBlank(value.substr(0, 6))) {
+      throw Failure(LineNumber(), "code continuation line with a count");
+    }
+    for (; on_line < kCodesPerHeaderLine && pending_types_ > 0; ++on_line, --pending_types_) {
+      const std::string slot = value.substr(6 + 4 * on_line, 4);
+      const std::string code = slot.substr(1);
+      if (slot[0] != ' ' || std::string("CLDS").find(code[0]) == std::string::npos ||
+          (code[1] != '1' && code[1] != '2' && code[1] != '5') ||
+          std::string("CPWYMSLXDIQN").find(code[2]) == std::string::npos) {
+        throw Failure(LineNumber(), "bad observation code '" + slot + "'");
+      }
+      file_->obs_types.push_back(code);
+    }
+    if (!IsBlank(value.substr(6 + 4 * on_line)))
+      throw Failure(LineNumber(), "text after the codes");
+  }
+
   void CountsLine(const std::string& value) {
     if (file_->obs_types.empty()) throw Failure(LineNumber(), "counts before the type list");
     const std::size_t types = file_->obs_types.size();
@@ -291,6 +350,10 @@ class Reader {
   }
 
   void ReadEpoch() {
+    if (file_->major_version == 3) {
+      ReadRinex3Epoch();
+      return;
+    }
     const std::string line = Take("epoch");
     if (line.size() > kMaxLineWidth || line.size() < 32)
       throw Failure(LineNumber(), "bad epoch line length");
@@ -316,13 +379,111 @@ class Reader {
       throw Failure(LineNumber(), "epoch out of range");
     }
     ++file_->epoch_count;
+    RinexEpoch epoch;
+    const int year = std::atoi(line.substr(1, 2).c_str());
+    epoch.time = std::to_string(year < 80 ? 2000 + year : 1900 + year) + " " + TwoDigits(month) +
+                 " " + TwoDigits(day) + " " + TwoDigits(hour) + " " + TwoDigits(minute) + " " +
+                 Seconds(line.substr(15, 11));
+    epoch.flag = static_cast<int>(flag);
     if (flag >= 2 && flag <= 5) {
       if (!IsBlank(line.substr(32))) throw Failure(LineNumber(), "event with satellites");
       for (long i = 0; i < count; ++i) Take("event record");
+      file_->epochs.push_back(epoch);
       return;
     }
+    const std::size_t offsets = file_->clock_offsets.size();
     std::vector<int> prns = SatelliteList(line, static_cast<int>(count));
-    for (int prn : prns) SatelliteLines(prn);
+    if (file_->clock_offsets.size() > offsets) epoch.clock_offset = last_offset_text_;
+    for (int prn : prns) epoch.satellites.emplace_back(prn, SatelliteLines(prn));
+    file_->epochs.push_back(std::move(epoch));
+  }
+
+  static std::string TwoDigits(long value) {
+    return std::string(value < 10 ? "0" : "") + std::to_string(value);
+  }
+  // The seconds field without its leading blanks, with two digits before
+  // the point.
+  static std::string Seconds(const std::string& field) {
+    std::string text = field.substr(field.find_first_not_of(' '));
+    while (text.find('.') < 2) text.insert(0, "0");
+    return text;
+  }
+
+  // RINEX 3: "> yyyy mm dd hh mm" then F11.7 seconds, 2 blanks, the flag,
+  // the count (I3), and optionally 6 blanks and the clock offset (F15.12);
+  // one line per satellite beginning with its identifier.
+  void ReadRinex3Epoch() {
+    const std::string line = Take("epoch");
+    if (line.size() < 35 || line.size() > 56 || line[0] != '>' || line[1] != ' ' ||
+        line[6] != ' ' || line[9] != ' ' || line[12] != ' ' || line[15] != ' ' ||
+        !IsBlank(line.substr(29, 2))) {
+      throw Failure(LineNumber(), "bad RINEX 3 epoch line");
+    }
+    for (std::size_t i : {2u, 3u, 4u, 5u, 7u, 8u, 10u, 11u, 13u, 14u, 16u, 17u}) {
+      if (!std::isdigit(static_cast<unsigned char>(line[i])))
+        throw Failure(LineNumber(), "date fields not zero-padded");
+    }
+    long month = 0, day = 0, hour = 0, minute = 0, flag = 0, count = 0;
+    RequireInt(line.substr(7, 2), &month, LineNumber(), "month");
+    RequireInt(line.substr(10, 2), &day, LineNumber(), "day");
+    RequireInt(line.substr(13, 2), &hour, LineNumber(), "hour");
+    RequireInt(line.substr(16, 2), &minute, LineNumber(), "minute");
+    double seconds = 0;
+    RequireFixed(line.substr(18, 11), 7, &seconds, LineNumber(), "seconds");
+    RequireInt(line.substr(31, 1), &flag, LineNumber(), "epoch flag");
+    RequireInt(line.substr(32, 3), &count, LineNumber(), "satellite count");
+    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 ||
+        seconds > 60.0 || flag > 6 || count < 0) {
+      throw Failure(LineNumber(), "epoch out of range");
+    }
+    ++file_->epoch_count;
+    RinexEpoch epoch;
+    epoch.time = line.substr(2, 16) + " " + Seconds(line.substr(18, 11));
+    epoch.flag = static_cast<int>(flag);
+    if (line.size() > 35) {
+      if (!IsBlank(line.substr(35, 6)) || line.size() != 56)
+        throw Failure(LineNumber(), "bad clock offset field");
+      double offset = 0;
+      RequireFixed(line.substr(41, 15), 12, &offset, LineNumber(), "clock offset");
+      file_->clock_offsets.push_back(offset);
+      epoch.clock_offset = line.substr(41, 15);
+    } else if (file_->clock_offset_applied) {
+      throw Failure(LineNumber(), "clock offset missing");
+    }
+    for (long k = 0; k < count; ++k) {
+      const std::string sat = Take("satellite line");
+      const std::size_t types = file_->obs_types.size();
+      if (sat.size() < 3 || sat.size() > 3 + kFieldWidth * types)
+        throw Failure(LineNumber(), "bad satellite line length");
+      long prn = 0;
+      if (sat[0] != 'G' || !std::isdigit(static_cast<unsigned char>(sat[1])) ||
+          !ParseInt(sat.substr(1, 2), &prn) || prn < 1 || prn > 32) {
+        throw Failure(LineNumber(), "bad satellite '" + sat.substr(0, 3) + "'");
+      }
+      std::vector<long>& counts = file_->body_counts[prn];
+      counts.resize(types, 0);
+      ++file_->satellite_line_count;
+      std::vector<std::string> fields;
+      for (std::size_t t = 0; t < types; ++t) {
+        const std::string field = Columns(sat, 4 + kFieldWidth * t, kFieldWidth);
+        fields.push_back(field);
+        if (IsBlank(field)) continue;
+        CheckField(field);
+        ++counts[t];
+      }
+      epoch.satellites.emplace_back(static_cast<int>(prn), std::move(fields));
+    }
+    file_->epochs.push_back(std::move(epoch));
+  }
+
+  void CheckField(const std::string& field) {
+    double value = 0;
+    RequireFixed(field.substr(0, 14), 3, &value, LineNumber(), "observation");
+    for (char c : field.substr(14, 2)) {
+      if (c != ' ' && !std::isdigit(static_cast<unsigned char>(c))) {
+        throw Failure(LineNumber(), "bad loss-of-lock or signal strength '" + field + "'");
+      }
+    }
   }
 
   // The satellites of the epoch line and its continuation lines; the clock
@@ -368,14 +529,16 @@ class Reader {
     double value = 0;
     RequireFixed(offset, 9, &value, LineNumber(), "clock offset");
     file_->clock_offsets.push_back(value);
+    last_offset_text_ = offset;
   }
 
-  void SatelliteLines(int prn) {
+  std::vector<std::string> SatelliteLines(int prn) {
     const std::size_t types = file_->obs_types.size();
     std::vector<long>& counts = file_->body_counts[prn];
     counts.resize(types, 0);
     ++file_->satellite_line_count;
     std::string line;
+    std::vector<std::string> fields;
     for (std::size_t t = 0; t < types; ++t) {
       if (t % kFieldsPerDataLine == 0) {
         line = Take("observation line");
@@ -387,16 +550,12 @@ class Reader {
       }
       const std::string field =
           Columns(line, 1 + kFieldWidth * (t % kFieldsPerDataLine), kFieldWidth);
+      fields.push_back(field);
       if (IsBlank(field)) continue;
-      double value = 0;
-      RequireFixed(field.substr(0, 14), 3, &value, LineNumber(), "observation");
-      for (char c : field.substr(14, 2)) {
-        if (c != ' ' && !std::isdigit(static_cast<unsigned char>(c))) {
-          throw Failure(LineNumber(), "bad loss-of-lock or signal strength '" + field + "'");
-        }
-      }
+      CheckField(field);
       ++counts[t];
     }
+    return fields;
   }
 
   std::vector<std::string> lines_;
@@ -405,6 +564,7 @@ class Reader {
   int pending_types_ = 0;
   int prn_continuation_ = 0;
   int counts_prn_ = 0;
+  std::string last_offset_text_;
 };
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "common/progress.h"
 #include "common/staged_output.h"
 #include "common/usage_error.h"
+#include "convert/exchange_outputs.h"
 #include "convert/host_choices.h"
 #include "convert/message_relay.h"
 #include "convert/session_claims.h"
@@ -128,11 +129,13 @@ bool ChooseSessionName(const ConvertPlan& plan, KTR_SITE_INFO* site, std::string
 int ConvertFile(const ConvertPlan& plan, const std::string& raw_file) {
   const ConvertOptions& o = *plan.options;
   SetInterruptMessage("zodadoz: error: " + raw_file + ": interrupted; no output written\n");
-  // A file that cannot be read is left to the library, which says so.
   RawFileScan scan;
   std::string scan_error;
-  const bool scanned = ScanRawFile(raw_file, &scan, &scan_error);
-  if (scanned && (scan.size == 0 || scan.compression)) {
+  if (!ScanRawFile(raw_file, &scan, &scan_error)) {
+    Error(raw_file, "not converted: " + scan_error);
+    return 1;
+  }
+  if (scan.size == 0 || scan.compression) {
     Error(raw_file, DescribeMissingObservations(scan));
     return 1;
   }
@@ -213,12 +216,16 @@ int ConvertFile(const ConvertPlan& plan, const std::string& raw_file) {
   }
   const std::string stem = plan.output_prefix + OutputBaseName(site);
   const std::string rinex_stem = stem + "." + std::string(site.year_2digit, 2);
+  // The library writes the plain RINEX 2 files and report itself; the
+  // exchange formats are written by the program after it.
+  const bool exchange_rinex = o.write_rinex && o.exchange.Active();
+  const bool gzip_report = o.write_report && o.exchange.gzip;
   std::vector<Output> outputs;
-  if (o.write_rinex) {
+  if (o.write_rinex && !exchange_rinex) {
     outputs.push_back({rinex_stem + "o", "created RINEX observation file: "});
     outputs.push_back({rinex_stem + "n", "created RINEX navigation file: "});
   }
-  if (o.write_report) outputs.push_back({stem + ".log", "created SV Info file: "});
+  if (o.write_report && !gzip_report) outputs.push_back({stem + ".log", "created SV Info file: "});
   for (const Output& output : outputs) {
     if (o.log_file && Comparable(output.final_path) ==
                           Comparable(LogFileFor(*o.log_file, raw_file, plan.file_count))) {
@@ -239,13 +246,24 @@ int ConvertFile(const ConvertPlan& plan, const std::string& raw_file) {
 
   bool ok = true;
   std::string cause;
-  if (o.write_rinex) {
+  ExchangeStaging exchange;
+  exchange.staged = &staged;
+  if (exchange_rinex &&
+      !WriteExchangeRinex(&session, o, plan.output_prefix, raw_file, &exchange)) {
+    cause = "RINEX files not written (" + where + ")";
+  }
+  if (cause.empty() && gzip_report &&
+      !WriteGzipReport(&session, o, plan.output_prefix, raw_file, &exchange)) {
+    cause = "SV information report not written (" + where + ")";
+  }
+  relay.Forward(messages);
+  if (cause.empty() && o.write_rinex && !exchange_rinex) {
     ok = session.WriteRinex();
     relay.Forward(messages);
     if (!ok || relay.failed_write())
       cause = WriteFailureCause(relay, outputs, "RINEX files", where);
   }
-  if (cause.empty() && o.write_report) {
+  if (cause.empty() && o.write_report && !gzip_report) {
     ok = session.WriteReport();
     relay.Forward(messages);
     if (!ok || relay.failed_write()) {
@@ -266,6 +284,9 @@ int ConvertFile(const ConvertPlan& plan, const std::string& raw_file) {
     SetInterruptMessage("");
     relay.Finish();
     for (const Output& output : outputs) relay.Notice(output.notice + output.final_path);
+    for (const ExchangeStaging::File& file : exchange.files) {
+      relay.Notice("created " + file.what + ": " + file.final_path);
+    }
     SetInterruptMessage("");
     return 0;
   }

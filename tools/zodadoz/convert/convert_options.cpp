@@ -86,6 +86,7 @@ void CheckConvertOptions(const CLI::App& command, ConvertOptions* options) {
     throw UsageError("--no-rinex with --no-report leaves nothing to write");
   }
   CheckPrefilterOptions(options->filter);
+  CheckExchangeOptions(command, options->exchange, options->name_mode == NameMode::kRinex);
 }
 
 }  // namespace
@@ -143,6 +144,7 @@ CLI::App* AddConvertCommand(CLI::App* program, ConvertOptions* o) {
       ->group(kHeader);
 
   AddPrefilterOptions(command, &o->filter);
+  AddExchangeOptions(command, &o->exchange);
 
   command
       ->add_option("--antenna-list", o->antenna_list,

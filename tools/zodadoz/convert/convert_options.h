@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "convert/exchange_options.h"
 #include "prefilter/raw_filter.h"
 
 namespace zodadoz::cli {
@@ -39,6 +40,7 @@ struct ConvertOptions {
   unsigned jobs = 1;
   HeaderOverrides overrides;
   FilterOptions filter;
+  ExchangeOptions exchange;
   std::vector<std::string> raw_files;  // files or directories
 };
 
