@@ -129,13 +129,12 @@ bool ChooseSessionName(const ConvertPlan& plan, KTR_SITE_INFO* site, std::string
 int ConvertFile(const ConvertPlan& plan, const std::string& raw_file) {
   const ConvertOptions& o = *plan.options;
   SetInterruptMessage("zodadoz: error: " + raw_file + ": interrupted; no output written\n");
+  // A file that cannot be read is left to the library, which says so; the
+  // failure then gives the system's reason.
   RawFileScan scan;
   std::string scan_error;
-  if (!ScanRawFile(raw_file, &scan, &scan_error)) {
-    Error(raw_file, "not converted: " + scan_error);
-    return 1;
-  }
-  if (scan.size == 0 || scan.compression) {
+  const bool scanned = ScanRawFile(raw_file, &scan, &scan_error);
+  if (scanned && (scan.size == 0 || scan.compression)) {
     Error(raw_file, DescribeMissingObservations(scan));
     return 1;
   }
@@ -196,7 +195,9 @@ int ConvertFile(const ConvertPlan& plan, const std::string& raw_file) {
   const std::string corrupt = o.filter.skip_corrupt ? "" : DescribeDamage(scan);
   if (!decoded) {
     relay.Finish();
-    const std::string cause = !corrupt.empty() ? corrupt : DescribeMissingObservations(scan);
+    const std::string cause = !scanned           ? scan_error
+                              : !corrupt.empty() ? corrupt
+                                                 : DescribeMissingObservations(scan);
     Error(raw_file, "not converted" + (cause.empty() ? "" : ": " + cause) + " (" + where + ")");
     return 1;
   }
@@ -248,8 +249,7 @@ int ConvertFile(const ConvertPlan& plan, const std::string& raw_file) {
   std::string cause;
   ExchangeStaging exchange;
   exchange.staged = &staged;
-  if (exchange_rinex &&
-      !WriteExchangeRinex(&session, o, plan.output_prefix, raw_file, &exchange)) {
+  if (exchange_rinex && !WriteExchangeRinex(&session, o, plan.output_prefix, raw_file, &exchange)) {
     cause = "RINEX files not written (" + where + ")";
   }
   if (cause.empty() && gzip_report &&

@@ -225,8 +225,8 @@ bool RunPipedWriter(host::HostSession* session, bool (host::HostSession::*writer
   std::vector<std::unique_ptr<PipedOutput>> pipes;
   try {
     for (const PipedFile& file : files) {
-      outputs.push_back(std::make_unique<CompressedOutput>(
-          exchange->staged->Stage(file.final_path), file.compression));
+      outputs.push_back(std::make_unique<CompressedOutput>(exchange->staged->Stage(file.final_path),
+                                                           file.compression));
       pipes.push_back(std::make_unique<PipedOutput>(staging.prefix() + file.library_name,
                                                     outputs.back()->input()));
       if (!pipes.back()->ok()) {
