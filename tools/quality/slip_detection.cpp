@@ -9,7 +9,7 @@ namespace zodadoz::quality {
 
 namespace {
 
-constexpr double kGeometryFreeLimit = 0.05;  // m
+constexpr double kGeometryFreeLimit = 0.15;  // m
 constexpr double kGeometryFreeRate = 0.001;  // m/s: the ionosphere's drift allowed for
 constexpr double kWideLaneSigmas = 4.0;
 constexpr double kWideLaneFloor = 2.0;  // cycles

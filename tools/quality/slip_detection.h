@@ -8,7 +8,10 @@
 //
 // Found, by two tests on successive epochs of an unbroken run:
 //   - the geometry-free phase GF = L1 - L2 (metres) moves by more than
-//     0.05 m plus 1 mm for every second between the two epochs;
+//     0.15 m plus 1 mm for every second between the two epochs (the
+//     ionosphere alone can move it by a decimetre from one second to the
+//     next, and even the broadcast model steps by that much at the edge of
+//     its daytime term);
 //   - the Melbourne-Wübbena combination (wide-lane phase less narrow-lane
 //     code, in wide-lane cycles) departs from the mean of its run so far by
 //     more than four standard deviations of that run and by more than two

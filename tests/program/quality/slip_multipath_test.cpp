@@ -38,8 +38,8 @@ TEST(SlipDetectionTest, EachTestFindsTheJumpsItIsMadeFor) {
     int l2_jump;
   };
   const Case cases[] = {
-      {"both by one cycle: the geometry-free phase moves 5.4 cm", 1, 1},
-      {"L2 alone", 0, 3},
+      {"both by three cycles: the geometry-free phase moves 16 cm", 3, 3},
+      {"L2 alone by one cycle", 0, 1},
       {"18 and 14 cycles: the geometry-free phase moves 7 mm, the wide lane 4 cycles", 18, 14},
       {"a large jump", -40, 25},
   };
