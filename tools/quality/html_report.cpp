@@ -30,6 +30,10 @@ table { border-collapse: collapse; margin: 8px 0; }
 th, td { padding: 3px 10px; text-align: left; border-bottom: 1px solid #e2e2e2; }
 td.n, th.n { text-align: right; font-variant-numeric: tabular-nums; }
 table.summary th { font-weight: normal; color: #444; }
+div.overview { display: flex; flex-wrap: wrap; gap: 24px; align-items: flex-start; }
+div.overview > div { flex: 1 1 400px; }
+div.overview > div + div { flex: 1.3 1 480px; }
+div.overview figure { margin-top: 0; }
 figure { margin: 16px 0 24px; break-inside: avoid; page-break-inside: avoid; }
 figcaption { color: #444; margin-top: 4px; }
 svg { max-width: 100%; height: auto; background: #fff; }
@@ -132,7 +136,7 @@ std::string SkyPlot(const SessionQuality& q) {
     return std::make_pair(kCentre + r * std::sin(a), kCentre - r * std::cos(a));
   };
   std::string svg =
-      "<svg id=\"sky-plot\" viewBox=\"0 0 760 560\" width=\"760\" height=\"560\" "
+      "<svg id=\"sky-plot\" viewBox=\"0 0 560 660\" width=\"560\" height=\"660\" "
       "role=\"img\" aria-label=\"Sky plot\">\n";
   for (int e : {0, 30, 60}) {
     svg += "<circle class=\"ring\" cx=\"280\" cy=\"280\" r=\"" +
@@ -181,25 +185,24 @@ std::string SkyPlot(const SessionQuality& q) {
     svg += "<text x=\"" + Coordinate(at.first + 6) + "\" y=\"" + Coordinate(at.second - 6) + "\">" +
            Prn(prn) + "</text>\n";
   }
-  double y = 40.0;
-  svg += "<text x=\"590\" y=\"24\">L1 C/No</text>\n";
+  // The legend below the plot, in two columns.
+  std::vector<std::pair<std::string, std::string>> legend;  // swatch, text
   for (const SignalClass& c : kSignalClasses) {
-    svg += "<rect x=\"590\" y=\"" + Coordinate(y - 9) + "\" width=\"12\" height=\"12\" fill=\"" +
-           c.colour + "\"/><text x=\"608\" y=\"" + Coordinate(y + 1) + "\">" + EscapeText(c.label) +
-           "</text>\n";
-    y += 20.0;
+    legend.push_back({"<rect width=\"12\" height=\"12\" fill=\"" + std::string(c.colour) + "\"/>",
+                      std::string("L1 C/No ") + c.label});
   }
-  svg += "<path class=\"slip\" d=\"M590 " + Coordinate(y - 9) +
-         "l10 10m0 -10l-10 10\"/><text "
-         "x=\"608\" y=\"" +
-         Coordinate(y + 1) + "\">slip reported</text>\n";
-  y += 20.0;
-  svg += "<path class=\"slip found\" d=\"M590 " + Coordinate(y - 9) +
-         "l10 10m0 -10l-10 10\"/><text x=\"608\" y=\"" + Coordinate(y + 1) +
-         "\">slip found in the data</text>\n";
-  y += 20.0;
-  svg += "<text x=\"590\" y=\"" + Coordinate(y + 1) + "\">dashed: the " + Fixed(q.mask_deg, 1) +
-         "° mask</text>\n";
+  legend.push_back({"<path class=\"slip\" d=\"M1 1l10 10m0 -10l-10 10\"/>", "slip reported"});
+  legend.push_back(
+      {"<path class=\"slip found\" d=\"M1 1l10 10m0 -10l-10 10\"/>", "slip found in the data"});
+  legend.push_back({"<path class=\"ring\" stroke-dasharray=\"4 3\" d=\"M0 6h12\"/>",
+                    "the " + Fixed(q.mask_deg, 1) + "° elevation mask"});
+  for (std::size_t i = 0; i < legend.size(); ++i) {
+    const double x = 40.0 + (i % 2) * 260.0;
+    const double y = 570.0 + static_cast<double>(i / 2) * 20.0;
+    svg += "<g transform=\"translate(" + Coordinate(x) + " " + Coordinate(y) + ")\">" +
+           legend[i].first + "<text x=\"18\" y=\"10\">" + EscapeText(legend[i].second) +
+           "</text></g>\n";
+  }
   svg += "</svg>\n";
   return Figure("figure-sky", "Sky plot", svg,
                 "Satellite tracks by azimuth and elevation (degrees, zenith in the centre). " +
@@ -446,11 +449,12 @@ std::string FormatQualityPage(const std::string& name, const SessionQuality& q) 
   page +=
       "<p class=\"note\">Figures from the decoded observations and broadcast ephemerides; "
       "n/a where a figure cannot be computed.</p>\n";
-  page += "<h2>Summary</h2>\n" + SummaryTable(name, q);
+  page += "<div class=\"overview\"><div><h2>Summary</h2>\n" + SummaryTable(name, q) + "</div>\n";
+  if (q.epochs.first) page += "<div>" + SkyPlot(q) + "</div>";
+  page += "</div>\n";
   page += "<h2>Satellites</h2>\n" + SatelliteTable(q);
   page += GapTable(q);
   if (q.epochs.first) {
-    page += SkyPlot(q);
     page += Timeline(q);
     page += SignalVersusElevation(q);
     page += MultipathVersusElevation(q);
