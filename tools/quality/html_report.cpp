@@ -187,18 +187,20 @@ std::string SkyPlot(const SessionQuality& q) {
   }
   // The legend below the plot, in two columns.
   std::vector<std::pair<std::string, std::string>> legend;  // swatch, text
+  legend.reserve(kSignalClasses.size() + 3);
   for (const SignalClass& c : kSignalClasses) {
     legend.push_back({"<rect width=\"12\" height=\"12\" fill=\"" + std::string(c.colour) + "\"/>",
                       std::string("L1 C/No ") + c.label});
   }
   legend.push_back({"<path class=\"slip\" d=\"M1 1l10 10m0 -10l-10 10\"/>", "slip reported"});
   legend.push_back(
-      {"<path class=\"slip found\" d=\"M1 1l10 10m0 -10l-10 10\"/>", "slip found in the data"});
+      {"<path class=\"slip found\" d=\"M1 1l10 10m0 -10l-10 10\"/>", "slip detected in the data"});
   legend.push_back({"<path class=\"ring\" stroke-dasharray=\"4 3\" d=\"M0 6h12\"/>",
                     "the " + Fixed(q.mask_deg, 1) + "° elevation mask"});
   for (std::size_t i = 0; i < legend.size(); ++i) {
     const double x = 40.0 + (i % 2) * 260.0;
-    const double y = 570.0 + static_cast<double>(i / 2) * 20.0;
+    const std::size_t row = i / 2;  // two entries a row
+    const double y = 570.0 + static_cast<double>(row) * 20.0;
     svg += "<g transform=\"translate(" + Coordinate(x) + " " + Coordinate(y) + ")\">" +
            legend[i].first + "<text x=\"18\" y=\"10\">" + EscapeText(legend[i].second) +
            "</text></g>\n";
@@ -263,7 +265,7 @@ std::string Timeline(const SessionQuality& q) {
   }
   return Figure("figure-timeline", "Tracking timeline", svg,
                 "Bars: epochs with observations of each satellite. Red ticks: slips the receiver "
-                "reported; orange ticks: slips found in the data; shaded: gaps in the session.");
+                "reported; orange ticks: slips detected in the data; shaded: gaps in the session.");
 }
 
 std::string SignalVersusElevation(const SessionQuality& q) {
@@ -390,7 +392,7 @@ std::string SummaryTable(const std::string& name, const SessionQuality& q) {
   t += Row("MP1 RMS", Or(q.mp1_rms, 3, " m"));
   t += Row("MP2 RMS", Or(q.mp2_rms, 3, " m"));
   t += Row("slips", std::to_string(q.slips_reported) + " reported, " +
-                        std::to_string(q.slips_detected) + " found in the data");
+                        std::to_string(q.slips_detected) + " detected in the data");
   t += Row("observations per slip", Or(q.observations_per_slip, 1, ""));
   t += Row("mean C/No",
            "L1 " + Or(q.snr.l1.Value(), 1, " dB-Hz") + ", L2 " + Or(q.snr.l2.Value(), 1, " dB-Hz"));
@@ -412,7 +414,7 @@ std::string SatelliteTable(const SessionQuality& q) {
       "<table id=\"satellites\"><tr><th>PRN</th><th class=\"n\">epochs</th>"
       "<th class=\"n\">expected</th><th class=\"n\">complete</th><th class=\"n\">MP1 (m)</th>"
       "<th class=\"n\">MP2 (m)</th><th class=\"n\">slips reported</th>"
-      "<th class=\"n\">slips found</th><th class=\"n\">L1 C/No (dB-Hz)</th>"
+      "<th class=\"n\">slips detected</th><th class=\"n\">L1 C/No (dB-Hz)</th>"
       "<th class=\"n\">L2 C/No (dB-Hz)</th><th class=\"n\">max elevation</th></tr>\n";
   for (const SatelliteQuality& s : q.satellites) {
     t += "<tr>" + Cell(Prn(s.prn)) + Cell(std::to_string(s.epochs), true) +

@@ -12,7 +12,7 @@ std::string Fixed(double value, int decimals) {
   char text[64];
   std::snprintf(text, sizeof text, "%.*f", decimals, value);
   // A negative value that rounds to zero prints as zero.
-  const std::string s = text;
+  std::string s = text;
   if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) return s.substr(1);
   return s;
 }
