@@ -133,7 +133,12 @@ SessionQuality CheckSession(const KTR_OBS& obs_store, const KTR_EPH& eph_store,
   SquareSum mp1;
   SquareSum mp2;
   for (int prn = 1; prn < codec::kPrnTableSize; ++prn) {
-    if (series.by_prn[prn].empty()) continue;
+    if (series.by_prn[prn].empty()) {
+      // Never observed, yet perhaps above the mask by its ephemeris: all
+      // it was expected to give is missing.
+      q.observations.Add(CountVisibility(prn, series.by_prn[prn], sky, q.mask_deg));
+      continue;
+    }
     CheckSatellite(prn, series.by_prn[prn], times, sky, q.mask_deg, &q, &mp1, &mp2);
   }
   q.mp1_rms = mp1.Rms();
