@@ -13,6 +13,9 @@ command -v make >/dev/null 2>&1 || missing+=(make)
 [ -f /usr/include/zlib.h ] || missing+=(zlib1g-dev)
 # CLI11 reads the program's command line.
 [ -f /usr/include/CLI/CLI.hpp ] || missing+=(libcli11-dev)
+# Headless Chromium opens the quality-check page in the browser test and
+# takes the README's screenshot of it.
+command -v chromium >/dev/null 2>&1 || missing+=(chromium)
 if [ "${ZODADOZ_NEED_CLANG:-0}" = 1 ]; then
   command -v clang++ >/dev/null 2>&1 || missing+=(clang)
   command -v clang-tidy >/dev/null 2>&1 || missing+=(clang-tidy)

@@ -23,6 +23,11 @@ inline constexpr double kL2CyclesPerMetre = 4.094832832651982;
 inline constexpr std::uint8_t kMaxGpsPrn = 32;
 inline constexpr int kPrnTableSize = kMaxGpsPrn + 1;
 
+// The earth as GPS describes it to a user computing satellite positions.
+inline constexpr double kEarthGravity = 3.986005e14;             // m^3/s^2
+inline constexpr double kEarthRotationRate = 7.2921151467e-5;    // rad/s
+inline constexpr double kRelativityConstant = -4.442807633e-10;  // s/m^1/2
+
 // The WGS-84 ellipsoid.
 inline constexpr double kWgs84SemiMajorAxis = 6378137.0;  // m
 inline constexpr double kWgs84InverseFlattening = 298.257223563;

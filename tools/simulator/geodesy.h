@@ -8,9 +8,9 @@
 
 namespace zodadoz::sim {
 
-inline constexpr double kEarthGravity = 3.986005e14;             // m^3/s^2, GPS value
-inline constexpr double kEarthRotationRate = 7.2921151467e-5;    // rad/s
-inline constexpr double kRelativityConstant = -4.442807633e-10;  // s/m^1/2
+using codec::kEarthGravity;
+using codec::kEarthRotationRate;
+using codec::kRelativityConstant;
 inline constexpr double kL1Wavelength = codec::kSpeedOfLight / codec::kL1Frequency;
 inline constexpr double kL2Wavelength = codec::kSpeedOfLight / codec::kL2Frequency;
 // (f1 / f2)^2: how much larger the ionospheric delay is on L2.

@@ -104,6 +104,9 @@ class Simulation {
       previous = t;
     }
     summary_.slip_epochs = receiver_->slip_epochs();
+    summary_.truth.slips = receiver_->slips();
+    summary_.truth.gaps = options_.gaps;
+    summary_.truth.antenna = GeodeticToEcef(summary_.survey.site);
     return std::move(summary_);
   }
 
@@ -158,6 +161,10 @@ class Simulation {
 
   void SendEpoch(calendar::GpsMillis t,
                  const std::vector<codec::RangeCmpObservation>& observations) {
+    for (const LoggingGap& gap : options_.gaps) {
+      if (t >= gap.start && t < gap.end) return;
+    }
+    summary_.truth.code_noise.Add(receiver_->epoch_noise());
     writer_.Send(codec::kRangeCmp, t, codec::EncodeRangeCmpBody(observations));
     ++summary_.epochs;
     summary_.observations += observations.size();

@@ -15,6 +15,7 @@
 #include "codec/message_encoder.h"
 #include "gps_calendar/gps_calendar.h"
 #include "simulator/equipment.h"
+#include "simulator/truth.h"
 
 namespace zodadoz::sim {
 
@@ -23,6 +24,9 @@ struct SimulationOptions {
   calendar::GpsMillis duration = 2 * 3600 * 1000;
   calendar::GpsMillis interval = 1000;
   std::uint64_t seed = 1;
+  // Spans in which the receiver logs no observation epoch (it keeps
+  // tracking); none by default.
+  std::vector<LoggingGap> gaps;
 };
 
 // 2026-03-01 00:00:00 GPS time.
@@ -44,6 +48,7 @@ struct SimulationSummary {
   std::size_t observations = 0;                  // channels over all epochs
   std::vector<calendar::GpsMillis> slip_epochs;  // epochs at which a satellite slipped
   std::vector<SentEphemeris> ephemerides;        // in the order first sent
+  SimulationTruth truth;
 };
 
 using ByteSink = std::function<void(const codec::Bytes&)>;

@@ -146,8 +146,11 @@ void ReceiverSimulator::ApplySlips(calendar::GpsMillis time) {
       if (c.tracked && c.ambiguities_set && since < time) locked.push_back(i);
     }
     if (locked.empty()) continue;
-    Channel& c = channels_[locked[static_cast<std::size_t>(slip.selector * locked.size())]];
+    const std::size_t index = locked[static_cast<std::size_t>(slip.selector * locked.size())];
+    Channel& c = channels_[index];
     slip_epochs_.push_back(time);
+    injected_.push_back({time, satellites_[index].prn, !slip.l2_only,
+                         slip.l2_only ? 0 : slip.l1_jump, slip.l2_jump});
     // A slip restarts the lock time and moves the phase by whole cycles; L2,
     // tracked with the help of L1, loses lock with it.
     c.l2_lock_start = time;
@@ -187,9 +190,11 @@ void ReceiverSimulator::AppendChannels(std::size_t index, calendar::GpsMillis ti
   const double sigma_p2 = 0.40 * std::pow(10.0, (38.0 - cn0_l2) / 20.0);
   const double sigma_phase = 0.004 * std::pow(10.0, (45.0 - cn0_l1) / 20.0);
 
-  const double p1 = base + codec::kSpeedOfLight * sat.tgd + iono + sigma_p1 * random_->Normal();
-  const double p2 = base + codec::kSpeedOfLight * kIonoL2Factor * sat.tgd + kIonoL2Factor * iono +
-                    std::min(sigma_p2, 2.0) * random_->Normal();
+  const double p1_noise = sigma_p1 * random_->Normal();
+  const double p2_noise = std::min(sigma_p2, 2.0) * random_->Normal();
+  const double p1 = base + codec::kSpeedOfLight * sat.tgd + iono + p1_noise;
+  const double p2 =
+      base + codec::kSpeedOfLight * kIonoL2Factor * sat.tgd + kIonoL2Factor * iono + p2_noise;
   double phase1 = (base - iono) / kL1Wavelength + sigma_phase * random_->Normal();
   double phase2 = (base - kIonoL2Factor * iono) / kL2Wavelength + sigma_phase * random_->Normal();
   if (!c.ambiguities_set) {
@@ -214,6 +219,9 @@ void ReceiverSimulator::AppendChannels(std::size_t index, calendar::GpsMillis ti
   l1.cn0 = cn0_l1;
   out->push_back(l1);
   if (time < c.l2_lock_start) return;
+  epoch_noise_.l1_sum += p1_noise * p1_noise;
+  epoch_noise_.l2_sum += p2_noise * p2_noise;
+  ++epoch_noise_.count;
 
   codec::RangeCmpObservation l2 = l1;
   l2.tracking_status = ChannelStatus(2 * c.slot + 1, true);
@@ -232,6 +240,7 @@ std::vector<codec::RangeCmpObservation> ReceiverSimulator::Observe(calendar::Gps
   for (std::size_t i = 0; i < satellites_.size(); ++i) {
     elevations[i] = TraceSignal(satellites_[i], setup_.site, site_ecef_, true_time).look.elevation;
   }
+  epoch_noise_ = NoiseSquares{};
   UpdateTracking(time, elevations);
   ApplySlips(time);
   // Channels in channel order, as the receiver lists them.

@@ -12,6 +12,7 @@
 #include "gps_calendar/gps_calendar.h"
 #include "simulator/atmosphere.h"
 #include "simulator/constellation.h"
+#include "simulator/truth.h"
 
 namespace zodadoz::sim {
 
@@ -60,6 +61,10 @@ class ReceiverSimulator {
 
   // The epochs at which a satellite slipped.
   const std::vector<calendar::GpsMillis>& slip_epochs() const { return slip_epochs_; }
+  // The slips as the truth records them.
+  const std::vector<InjectedSlip>& slips() const { return injected_; }
+  // The code noise of the epoch last observed.
+  const NoiseSquares& epoch_noise() const { return epoch_noise_; }
 
  private:
   struct Channel {
@@ -92,6 +97,8 @@ class ReceiverSimulator {
   std::vector<SlipEvent> slips_;
   std::size_t next_slip_ = 0;
   std::vector<calendar::GpsMillis> slip_epochs_;
+  std::vector<InjectedSlip> injected_;
+  NoiseSquares epoch_noise_;
   bool first_epoch_ = true;
 };
 

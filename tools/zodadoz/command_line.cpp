@@ -53,6 +53,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   CLI::App* convert = AddConvertCommand(&program, &line.convert);
   CLI::App* info = AddInfoCommand(&program, &line.info);
   CLI::App* simulate = AddSimulateCommand(&program, &line.simulate);
+  CLI::App* qc = AddQcCommand(&program, &line.qc);
   program.footer(convert->get_footer());
 
   // The command comes first; only the program's own options may stand in
@@ -64,8 +65,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   if (arguments.empty()) throw UsageError("no command given");
   const std::string& first = arguments.front();
   const bool known = convert->check_name(first) || info->check_name(first) ||
-                     simulate->check_name(first) || version_flag->check_name(first) ||
-                     program.get_help_ptr()->check_name(first);
+                     simulate->check_name(first) || qc->check_name(first) ||
+                     version_flag->check_name(first) || program.get_help_ptr()->check_name(first);
   if (!known) {
     throw UsageError("unknown command '" + first + "'");
   }
@@ -86,6 +87,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     line.command = Command::kInfo;
   } else if (simulate->parsed()) {
     line.command = Command::kSimulate;
+  } else if (qc->parsed()) {
+    line.command = Command::kQc;
   } else {
     throw UsageError("no command given");
   }

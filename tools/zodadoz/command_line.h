@@ -1,4 +1,4 @@
-// The program's command line, read by CLI11: the three commands, each
+// The program's command line, read by CLI11: the commands, each
 // declared in its own folder, and the program's --help and --version.
 #pragma once
 
@@ -7,11 +7,12 @@
 
 #include "convert/convert_options.h"
 #include "info/info_options.h"
+#include "qc/qc_options.h"
 #include "simulate/simulate_options.h"
 
 namespace zodadoz::cli {
 
-enum class Command { kHelp, kVersion, kConvert, kInfo, kSimulate };
+enum class Command { kHelp, kVersion, kConvert, kInfo, kSimulate, kQc };
 
 struct CommandLine {
   Command command = Command::kHelp;
@@ -19,6 +20,7 @@ struct CommandLine {
   ConvertOptions convert;
   InfoOptions info;
   SimulateOptions simulate;
+  QcOptions qc;
 };
 
 // The arguments after the program's name. Throws UsageError for a command

@@ -9,6 +9,7 @@
 #include "common/usage_error.h"
 #include "convert/convert_command.h"
 #include "info/info_command.h"
+#include "qc/qc_command.h"
 #include "simulate/simulate_command.h"
 #include "zodadoz/zodadoz.h"
 
@@ -31,6 +32,8 @@ int Run(const CommandLine& line) {
       return RunInfo(line.info);
     case Command::kSimulate:
       return RunSimulate(line.simulate);
+    case Command::kQc:
+      return RunQc(line.qc);
   }
   return 0;
 }

@@ -1,0 +1,224 @@
+#include "qc/qc_command.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+
+#include "common/data_paths.h"
+#include "common/input_files.h"
+#include "common/progress.h"
+#include "host_session/host_session.h"
+#include "prefilter/filtered_copy.h"
+#include "quality/html_report.h"
+#include "quality/json_report.h"
+#include "quality/session_quality.h"
+#include "quality/text_summary.h"
+
+namespace zodadoz::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void Error(const std::string& raw_file, const std::string& what) {
+  std::fprintf(stderr, "zodadoz: error: %s: %s\n", raw_file.c_str(), what.c_str());
+}
+
+quality::QualityOptions ChooseQualityOptions(const QcOptions& o, const KTR_SITE_INFO& site,
+                                             const KTR_BESTPOS& bestpos) {
+  quality::QualityOptions q;
+  if (o.mask_deg) {
+    q.mask_deg = *o.mask_deg;
+  } else if (bestpos.elevation_mask > 0 && bestpos.elevation_mask < 90) {
+    q.mask_deg = bestpos.elevation_mask;
+  }
+  if (o.position) {
+    q.position = quality::Vec3{(*o.position)[0], (*o.position)[1], (*o.position)[2]};
+  } else if (site.has_approx_position != 0 &&
+             (site.approx_x != 0.0 || site.approx_y != 0.0 || site.approx_z != 0.0)) {
+    q.position = quality::Vec3{site.approx_x, site.approx_y, site.approx_z};
+  }
+  return q;
+}
+
+// Writes `text` to `path` whole or not at all: into a temporary file beside
+// it, renamed into place once complete.
+bool WriteWhole(const std::string& path, const std::string& text, std::string* error) {
+  const std::string temporary = path + ".partial";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.close();
+    if (!out) {
+      std::error_code ignored;
+      fs::remove(temporary, ignored);
+      *error = "cannot write " + path;
+      return false;
+    }
+  }
+  std::error_code failed;
+  fs::rename(temporary, path, failed);
+  if (failed) {
+    fs::remove(temporary, failed);
+    *error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+std::string PagePath(const QcOptions& o, const std::string& raw_file, std::size_t file_count) {
+  if (file_count == 1 && !fs::is_directory(*o.html)) return *o.html;
+  return (fs::path(*o.html) / (fs::path(raw_file).stem().string() + ".qc.html")).string();
+}
+
+// Where the library's messages go while a file is decoded: the user's log
+// file, or a temporary one that is shown only if the decode fails (the
+// library warns at length about satellites without ephemerides, which the
+// quality figures report in their own way).
+class MessageLog {
+ public:
+  MessageLog(const QcOptions& o, const std::string& raw_file, std::size_t file_count) {
+    if (o.log_file) {
+      path_ = LogFileFor(*o.log_file, raw_file, file_count);
+      return;
+    }
+    std::string pattern = (fs::temp_directory_path() / "zodadoz-qc-XXXXXX").string();
+    const int fd = mkstemp(pattern.data());
+    if (fd >= 0) {
+      close(fd);
+      path_ = pattern;
+      temporary_ = true;
+    }
+  }
+  ~MessageLog() {
+    std::error_code ignored;
+    if (temporary_) fs::remove(path_, ignored);
+  }
+  MessageLog(const MessageLog&) = delete;
+  MessageLog& operator=(const MessageLog&) = delete;
+
+  std::optional<std::string> path() const {
+    if (path_.empty()) return std::nullopt;
+    return path_;
+  }
+  // After a failed decode: the messages, for standard error.
+  void Show() const {
+    if (!temporary_) return;
+    std::ifstream in(path_, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::fwrite(text.data(), 1, text.size(), stderr);
+  }
+  std::string Where() const {
+    return temporary_ || path_.empty() ? "see the messages above" : "see " + path_;
+  }
+
+ private:
+  std::string path_;
+  bool temporary_ = false;
+};
+
+// JSON of one file; several files make a JSON array.
+int CheckFile(const QcOptions& o, const std::string& raw_file, std::size_t file_count,
+              std::string* json) {
+  host::SessionFiles files;
+  files.output_prefix = "./";  // nothing is written through the library
+  files.antenna_list = o.antenna_list.empty() ? BundledListFile("antenna.lst") : o.antenna_list;
+  files.receiver_list = o.receiver_list.empty() ? BundledListFile("receiver.lst") : o.receiver_list;
+  files.raw_file = raw_file;
+  const MessageLog log(o, raw_file, file_count);
+  files.log_file = log.path();
+  FilteredCopy copy;
+  if (o.filter.Active()) {
+    FilterReport report;
+    std::string error;
+    if (!copy.Create(raw_file, o.filter, &report, &error)) {
+      std::fprintf(stderr, "zodadoz: error: %s\n", error.c_str());
+      return 1;
+    }
+    files.raw_file = copy.path();
+    if (!o.quiet && !o.json) {
+      std::printf("zodadoz: %s: %s\n", raw_file.c_str(),
+                  DescribeFilterReport(report, o.filter).c_str());
+    }
+  }
+  host::HostSession session(files);
+  bool decoded;
+  {
+    const std::string name = fs::path(raw_file).filename().string();
+    DecodeProgress progress(files.raw_file, name, !o.quiet && isatty(2) != 0);
+    decoded = session.Decode();
+  }
+  if (!decoded) {
+    log.Show();
+    Error(raw_file, "cannot be decoded (" + log.Where() + ")");
+    return 1;
+  }
+  const quality::QualityOptions options =
+      ChooseQualityOptions(o, session.site_info(), session.bestpos());
+  const quality::SessionQuality q =
+      quality::CheckSession(session.obs_store(), session.eph_store(), session.ionutc(), options);
+  const std::string name = fs::path(raw_file).filename().string();
+  if (o.json) {
+    *json = quality::FormatQualityJson(q);
+  } else if (!o.quiet) {
+    const std::string text = quality::FormatQualitySummary(name, q);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+  }
+  if (o.html) {
+    const std::string path = PagePath(o, raw_file, file_count);
+    std::string error;
+    if (!WriteWhole(path, quality::FormatQualityPage(name, q), &error)) {
+      Error(raw_file, error);
+      return 1;
+    }
+    if (!o.quiet && !o.json) std::printf("zodadoz: wrote %s\n", path.c_str());
+  }
+  return 0;
+}
+
+}  // namespace
+
+int RunQc(const QcOptions& options) {
+  const ExpandedInputs inputs = ExpandRawFiles(options.raw_files);
+  for (const std::string& error : inputs.errors) {
+    std::fprintf(stderr, "zodadoz: error: %s\n", error.c_str());
+  }
+  int status = inputs.errors.empty() ? 0 : 1;
+  if (options.html && inputs.files.size() > 1 && !fs::is_directory(*options.html)) {
+    std::fprintf(stderr, "zodadoz: error: --html %s: with several files, give a folder\n",
+                 options.html->c_str());
+    return 1;
+  }
+  std::vector<std::string> documents;
+  for (const std::string& raw_file : inputs.files) {
+    std::string json;
+    if (CheckFile(options, raw_file, inputs.files.size(), &json) != 0) {
+      status = 1;
+    } else if (options.json) {
+      documents.push_back(json);
+    }
+  }
+  if (options.json) {
+    std::string out;
+    if (inputs.files.size() == 1 && documents.size() == 1) {
+      out = documents.front();
+    } else {
+      out = "[\n";
+      for (std::size_t i = 0; i < documents.size(); ++i) {
+        std::string d = documents[i];
+        if (!d.empty() && d.back() == '\n') d.pop_back();
+        out += d + (i + 1 < documents.size() ? ",\n" : "\n");
+      }
+      out += "]\n";
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+  }
+  return status;
+}
+
+}  // namespace zodadoz::cli
