@@ -14,9 +14,9 @@
 #include "common/progress.h"
 #include "host_session/host_session.h"
 #include "prefilter/filtered_copy.h"
+#include "qc/session_check.h"
 #include "quality/html_report.h"
 #include "quality/json_report.h"
-#include "quality/session_quality.h"
 #include "quality/text_summary.h"
 
 namespace zodadoz::cli {
@@ -27,23 +27,6 @@ namespace fs = std::filesystem;
 
 void Error(const std::string& raw_file, const std::string& what) {
   std::fprintf(stderr, "zodadoz: error: %s: %s\n", raw_file.c_str(), what.c_str());
-}
-
-quality::QualityOptions ChooseQualityOptions(const QcOptions& o, const KTR_SITE_INFO& site,
-                                             const KTR_BESTPOS& bestpos) {
-  quality::QualityOptions q;
-  if (o.mask_deg) {
-    q.mask_deg = *o.mask_deg;
-  } else if (bestpos.elevation_mask > 0 && bestpos.elevation_mask < 90) {
-    q.mask_deg = bestpos.elevation_mask;
-  }
-  if (o.position) {
-    q.position = quality::Vec3{(*o.position)[0], (*o.position)[1], (*o.position)[2]};
-  } else if (site.has_approx_position != 0 &&
-             (site.approx_x != 0.0 || site.approx_y != 0.0 || site.approx_z != 0.0)) {
-    q.position = quality::Vec3{site.approx_x, site.approx_y, site.approx_z};
-  }
-  return q;
 }
 
 // Writes `text` to `path` whole or not at all: into a temporary file beside
@@ -158,10 +141,7 @@ int CheckFile(const QcOptions& o, const std::string& raw_file, std::size_t file_
     Error(raw_file, "cannot be decoded (" + log.Where() + ")");
     return 1;
   }
-  const quality::QualityOptions options =
-      ChooseQualityOptions(o, session.site_info(), session.bestpos());
-  const quality::SessionQuality q =
-      quality::CheckSession(session.obs_store(), session.eph_store(), session.ionutc(), options);
+  const quality::SessionQuality q = CheckDecodedSession(session, o.mask_deg, o.position);
   const std::string name = fs::path(raw_file).filename().string();
   if (o.json) {
     *json = quality::FormatQualityJson(q);
