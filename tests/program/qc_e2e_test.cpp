@@ -30,8 +30,10 @@ TEST_F(QcTest, SummaryJsonAndPage) {
   EXPECT_FALSE(fs::exists(page + ".partial"));
   EXPECT_NE(ReadFile(page).find("<svg id=\"sky-plot\""), std::string::npos);
 
-  // Several files: a JSON array, and pages in a folder.
-  const ProgramRun two = Run({"qc", "--json", "--html", work().path(), Sample(), Sample()});
+  // Several files: a JSON array, and pages in a folder (the first replaces
+  // the page above, the second the first's).
+  const ProgramRun two =
+      Run({"qc", "--json", "--force", "--html", work().path(), Sample(), Sample()});
   ASSERT_EQ(two.exit_code, 0) << two.err;
   EXPECT_EQ(two.out.rfind("[\n{\n", 0), 0u) << two.out.substr(0, 40);
   const ProgramRun not_folder = Run({"qc", "--html", page, Sample(), Sample()});

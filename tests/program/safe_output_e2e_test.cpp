@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "program_fixture.h"
@@ -269,6 +270,69 @@ TEST_F(SafeOutputTest, QualityFilesGoWithTheOtherOutputs) {
                              "--receiver-list", SurveyFile("receiver.lst"), Sample()});
   ASSERT_EQ(qc.exit_code, 0) << qc.err;
   EXPECT_EQ(ReadFile(out().File("site01.qc.json")), qc.out);
+}
+
+// qc's page is complete or absent too, and an existing one is kept unless
+// --force is given.
+TEST_F(SafeOutputTest, QcPageIsCompleteOrAbsent) {
+  const std::string page = out().File("day.qc.html");
+  struct Case {
+    const char* what;
+    std::vector<std::string> arguments;
+    bool existing;  // a page "precious" before the run
+    std::optional<std::uint64_t> file_size_limit;
+    int exit_code;
+    std::string message;  // on standard error
+    Names left;
+  };
+  const std::vector<Case> cases = {
+      {"kept",
+       {Sample()},
+       true,
+       std::nullopt,
+       1,
+       "day.qc.html exists already (--force replaces it)",
+       {"day.qc.html"}},
+      {"replaced", {"--force", Sample()}, true, std::nullopt, 0, "", {"day.qc.html"}},
+      {"a failed write",
+       {Sample()},
+       false,
+       16 * 1024,
+       1,
+       "site01.dat: cannot write " + page + ": File too large",
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(out().path());
+    fs::create_directory(out().path());
+    if (c.existing) WriteFile(page, std::string("precious"));
+    std::vector<std::string> arguments = {"qc", "--html", page};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    ProgramSetup setup;
+    setup.file_size_limit = c.file_size_limit;
+    const ProgramRun run = RunProgram(arguments, work().path(), setup);
+    EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(Entries(out().path()), c.left);
+    if (c.existing) {
+      EXPECT_EQ(ReadFile(page) == "precious", c.exit_code != 0);
+    }
+  }
+
+  // Interrupted while the long survey is decoded: no page, no temporary
+  // folder.
+  fs::remove_all(out().path());
+  fs::create_directory(out().path());
+  RunningProgram program({"qc", "--html", page, Big()}, work().path());
+  for (int i = 0; i < 5000 && Entries(out().path()).empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  program.Signal(SIGINT);
+  const ProgramRun run = program.Wait();
+  EXPECT_EQ(run.exit_code, 128 + SIGINT) << run.err;
+  EXPECT_NE(run.err.find("big.dat: interrupted; no page written"), std::string::npos) << run.err;
+  EXPECT_EQ(Entries(out().path()), Names{});
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 
 #include "common/data_paths.h"
 #include "common/input_files.h"
+#include "common/interrupt.h"
 #include "common/progress.h"
+#include "common/staged_output.h"
 #include "host_session/host_session.h"
 #include "prefilter/filtered_copy.h"
 #include "qc/session_check.h"
@@ -27,31 +29,6 @@ namespace fs = std::filesystem;
 
 void Error(const std::string& raw_file, const std::string& what) {
   std::fprintf(stderr, "zodadoz: error: %s: %s\n", raw_file.c_str(), what.c_str());
-}
-
-// Writes `text` to `path` whole or not at all: into a temporary file beside
-// it, renamed into place once complete.
-bool WriteWhole(const std::string& path, const std::string& text, std::string* error) {
-  const std::string temporary = path + ".partial";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out) {
-      std::error_code ignored;
-      fs::remove(temporary, ignored);
-      *error = "cannot write " + path;
-      return false;
-    }
-  }
-  std::error_code failed;
-  fs::rename(temporary, path, failed);
-  if (failed) {
-    fs::remove(temporary, failed);
-    *error = "cannot write " + path;
-    return false;
-  }
-  return true;
 }
 
 std::string PagePath(const QcOptions& o, const std::string& raw_file, std::size_t file_count) {
@@ -108,6 +85,26 @@ class MessageLog {
 // JSON of one file; several files make a JSON array.
 int CheckFile(const QcOptions& o, const std::string& raw_file, std::size_t file_count,
               std::string* json) {
+  // The page is staged first, so that an existing one fails the file before
+  // the work of decoding it.
+  std::optional<StagedOutput> staged;
+  std::string page_path;
+  if (o.html) {
+    page_path = PagePath(o, raw_file, file_count);
+    staged.emplace(fs::path(page_path).parent_path().string(), fs::path(raw_file).stem().string(),
+                   o.force);
+    std::string error;
+    if (!staged->Open(&error)) {
+      Error(raw_file, error);
+      return 1;
+    }
+    staged->Stage(page_path);
+    SetInterruptMessage("zodadoz: error: " + raw_file + ": interrupted; no page written\n");
+    if (!staged->Existing().empty()) {
+      Error(raw_file, page_path + " exists already (--force replaces it)");
+      return 1;
+    }
+  }
   host::SessionFiles files;
   files.output_prefix = "./";  // nothing is written through the library
   files.antenna_list = o.antenna_list.empty() ? BundledListFile("antenna.lst") : o.antenna_list;
@@ -150,13 +147,18 @@ int CheckFile(const QcOptions& o, const std::string& raw_file, std::size_t file_
     std::fwrite(text.data(), 1, text.size(), stdout);
   }
   if (o.html) {
-    const std::string path = PagePath(o, raw_file, file_count);
     std::string error;
-    if (!WriteWhole(path, quality::FormatQualityPage(name, q), &error)) {
+    if (!WriteQualityDocument(staged->Stage(page_path), quality::FormatQualityPage(name, q),
+                              &error)) {
+      Error(raw_file, "cannot write " + page_path + ": " + error);
+      return 1;
+    }
+    if (!staged->CommitAll(&error)) {
       Error(raw_file, error);
       return 1;
     }
-    if (!o.quiet && !o.json) std::printf("zodadoz: wrote %s\n", path.c_str());
+    SetInterruptMessage("");
+    if (!o.quiet && !o.json) std::printf("zodadoz: wrote %s\n", page_path.c_str());
   }
   return 0;
 }
@@ -164,6 +166,8 @@ int CheckFile(const QcOptions& o, const std::string& raw_file, std::size_t file_
 }  // namespace
 
 int RunQc(const QcOptions& options) {
+  // An interrupted page goes with its temporary folder.
+  InstallInterruptHandlers();
   const ExpandedInputs inputs = ExpandRawFiles(options.raw_files);
   for (const std::string& error : inputs.errors) {
     std::fprintf(stderr, "zodadoz: error: %s\n", error.c_str());
