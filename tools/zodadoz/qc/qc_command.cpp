@@ -2,17 +2,20 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "common/data_paths.h"
 #include "common/input_files.h"
 #include "common/interrupt.h"
+#include "common/message_relay.h"
 #include "common/progress.h"
+#include "common/scratch_file.h"
 #include "common/staged_output.h"
 #include "host_session/host_session.h"
 #include "prefilter/filtered_copy.h"
@@ -36,50 +39,8 @@ std::string PagePath(const QcOptions& o, const std::string& raw_file, std::size_
   return (fs::path(*o.html) / (fs::path(raw_file).stem().string() + ".qc.html")).string();
 }
 
-// Where the library's messages go while a file is decoded: the user's log
-// file, or a temporary one that is shown only if the decode fails (the
-// library warns at length about satellites without ephemerides, which the
-// quality figures report in their own way).
-class MessageLog {
- public:
-  MessageLog(const QcOptions& o, const std::string& raw_file, std::size_t file_count) {
-    if (o.log_file) {
-      path_ = LogFileFor(*o.log_file, raw_file, file_count);
-      return;
-    }
-    std::string pattern = (fs::temp_directory_path() / "zodadoz-qc-XXXXXX").string();
-    const int fd = mkstemp(pattern.data());
-    if (fd >= 0) {
-      close(fd);
-      path_ = pattern;
-      temporary_ = true;
-    }
-  }
-  ~MessageLog() {
-    std::error_code ignored;
-    if (temporary_) fs::remove(path_, ignored);
-  }
-  MessageLog(const MessageLog&) = delete;
-  MessageLog& operator=(const MessageLog&) = delete;
-
-  std::optional<std::string> path() const {
-    if (path_.empty()) return std::nullopt;
-    return path_;
-  }
-  // After a failed decode: the messages, for standard error.
-  void Show() const {
-    if (!temporary_) return;
-    std::ifstream in(path_, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::fwrite(text.data(), 1, text.size(), stderr);
-  }
-  std::string Where() const {
-    return temporary_ || path_.empty() ? "see the messages above" : "see " + path_;
-  }
-
- private:
-  std::string path_;
-  bool temporary_ = false;
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
 // JSON of one file; several files make a JSON array.
@@ -110,8 +71,22 @@ int CheckFile(const QcOptions& o, const std::string& raw_file, std::size_t file_
   files.antenna_list = o.antenna_list.empty() ? BundledListFile("antenna.lst") : o.antenna_list;
   files.receiver_list = o.receiver_list.empty() ? BundledListFile("receiver.lst") : o.receiver_list;
   files.raw_file = raw_file;
-  const MessageLog log(o, raw_file, file_count);
-  files.log_file = log.path();
+  // The library's messages reach the user's log or the terminal through the
+  // relay, as convert's do.
+  std::unique_ptr<std::FILE, FileCloser> user_log;
+  std::string where = "see the messages above";
+  if (o.log_file) {
+    const std::string log = LogFileFor(*o.log_file, raw_file, file_count);
+    user_log.reset(std::fopen(log.c_str(), "w"));
+    if (!user_log) {
+      Error(raw_file, "cannot write the log " + log + ": " + std::strerror(errno));
+      return 1;
+    }
+    where = "see " + log;
+  }
+  MessageRelay relay(file_count > 1 ? raw_file : "", user_log.get(), o.quiet);
+  const ScratchFile messages("qc");
+  if (!messages.path().empty()) files.log_file = messages.path();
   FilteredCopy copy;
   if (o.filter.Active()) {
     FilterReport report;
@@ -133,9 +108,10 @@ int CheckFile(const QcOptions& o, const std::string& raw_file, std::size_t file_
     DecodeProgress progress(files.raw_file, name, !o.quiet && isatty(2) != 0);
     decoded = session.Decode();
   }
+  relay.Forward(messages.path());
+  relay.Finish();
   if (!decoded) {
-    log.Show();
-    Error(raw_file, "cannot be decoded (" + log.Where() + ")");
+    Error(raw_file, "cannot be decoded (" + where + ")");
     return 1;
   }
   const quality::SessionQuality q = CheckDecodedSession(session, o.mask_deg, o.position);

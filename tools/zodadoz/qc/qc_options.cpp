@@ -79,8 +79,8 @@ CLI::App* AddQcCommand(CLI::App* program, QcOptions* o) {
   command->add_flag("--force", o->force, "replace a page that exists already");
   command->add_flag("-q,--quiet", o->quiet, "print nothing but errors (and the JSON)");
   AddOptional(command, "--log", &o->log_file,
-              "keep the library's messages in FILE (by default they are shown only when a file "
-              "cannot be decoded)")
+              "send the library's messages to FILE instead of the terminal; with several raw "
+              "files each gets its own log, FILE with the raw file's name before its extension")
       ->check(TextOfLength(kMaxPathText))
       ->type_name("FILE")
       ->group(kFiles);
