@@ -77,6 +77,16 @@ int CheckFile(const QcOptions& o, const std::string& raw_file, std::size_t file_
   std::string where = "see the messages above";
   if (o.log_file) {
     const std::string log = LogFileFor(*o.log_file, raw_file, file_count);
+    // The log is never the raw file or the page.
+    for (const std::string& other : {raw_file, page_path}) {
+      std::error_code ignored;
+      if (!other.empty() &&
+          (fs::path(log).lexically_normal() == fs::path(other).lexically_normal() ||
+           fs::equivalent(log, other, ignored))) {
+        Error(raw_file, "the log " + log + " would replace " + other);
+        return 1;
+      }
+    }
     user_log.reset(std::fopen(log.c_str(), "w"));
     if (!user_log) {
       Error(raw_file, "cannot write the log " + log + ": " + std::strerror(errno));
