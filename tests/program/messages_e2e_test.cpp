@@ -121,6 +121,42 @@ TEST_F(MessagesTest, ABatchNamesItsFilesAndEndsWithASummary) {
       << run.err;
 }
 
+// A simulated day at 30 s: the library warns twenty times that a satellite
+// has no ephemeris in force yet. info and qc show ten of them like convert,
+// and none with --quiet.
+TEST_F(MessagesTest, InfoAndQcCountRepeatedMessages) {
+  const ProgramRun day = Run({"simulate", "--hours", "24", "--interval", "30", "--seed", "7", "-o",
+                              work().File("day.dat")});
+  ASSERT_EQ(day.exit_code, 0) << day.err;
+  const std::string warning = "Warning: could not find the best NAV";
+  struct Case {
+    std::vector<std::string> arguments;
+    std::size_t warnings;
+    bool more;  // the "... and N more like this" line
+  };
+  const std::vector<Case> cases = {
+      {{"info", work().File("day.dat")}, 10, true},
+      {{"info", "-q", work().File("day.dat")}, 0, false},
+      {{"qc", work().File("day.dat")}, 10, true},
+      {{"qc", "-q", work().File("day.dat")}, 0, false},
+      {{"convert", "-o", work().path(), "--no-rinex", work().File("day.dat")}, 10, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    const ProgramRun run = Run(c.arguments);
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(CountOf(run.err, warning), c.warnings) << run.err;
+    EXPECT_EQ(CountOf(run.err, "more like this (all in the log with --log)"), c.more ? 1u : 0u)
+        << run.err;
+  }
+  // The log has them all.
+  const std::string log = work().File("day.msg");
+  const ProgramRun logged = Run({"qc", "--log", log, work().File("day.dat")});
+  EXPECT_EQ(logged.exit_code, 0) << logged.err;
+  EXPECT_EQ(CountOf(logged.err, warning), 0u) << logged.err;
+  EXPECT_GT(CountOf(ReadFile(log), warning), 10u);
+}
+
 TEST_F(MessagesTest, OtherCommandsReportTheirFailures) {
   ProgramSetup full;
   full.stdout_path = "/dev/full";

@@ -30,8 +30,10 @@ TEST_F(QcTest, SummaryJsonAndPage) {
   EXPECT_FALSE(fs::exists(page + ".partial"));
   EXPECT_NE(ReadFile(page).find("<svg id=\"sky-plot\""), std::string::npos);
 
-  // Several files: a JSON array, and pages in a folder.
-  const ProgramRun two = Run({"qc", "--json", "--html", work().path(), Sample(), Sample()});
+  // Several files: a JSON array, and pages in a folder (the first replaces
+  // the page above, the second the first's).
+  const ProgramRun two =
+      Run({"qc", "--json", "--force", "--html", work().path(), Sample(), Sample()});
   ASSERT_EQ(two.exit_code, 0) << two.err;
   EXPECT_EQ(two.out.rfind("[\n{\n", 0), 0u) << two.out.substr(0, 40);
   const ProgramRun not_folder = Run({"qc", "--html", page, Sample(), Sample()});
@@ -48,6 +50,17 @@ TEST_F(QcTest, BadValuesAreUsageErrorsAndBadFilesFail) {
     const ProgramRun run = Run(arguments);
     EXPECT_EQ(run.exit_code, 2) << ::testing::PrintToString(arguments) << run.err;
   }
+  // The log never replaces the raw file or the page.
+  const std::string copy = work().File("copy.dat");
+  WriteFile(copy, ReadFile(Sample()));
+  for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+           {"qc", "--log", copy, copy}, {"qc", "--log", "p.html", "--html", "p.html", copy}}) {
+    const ProgramRun run = Run(arguments);
+    EXPECT_EQ(run.exit_code, 1) << ::testing::PrintToString(arguments);
+    EXPECT_NE(run.err.find("would replace"), std::string::npos) << run.err;
+  }
+  EXPECT_EQ(ReadFile(copy), ReadFile(Sample()));
+  EXPECT_FALSE(fs::exists(work().File("p.html")));
   const ProgramRun missing = Run({"qc", work().File("missing.dat")});
   EXPECT_EQ(missing.exit_code, 1);
   EXPECT_NE(missing.err.find("missing.dat: cannot be decoded"), std::string::npos) << missing.err;

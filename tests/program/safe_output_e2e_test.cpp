@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "program_fixture.h"
@@ -119,6 +120,8 @@ TEST_F(SafeOutputTest, FailedWriteLeavesNoOutput) {
        "site01.dat: cannot write site01.log: File too large; no output written"},
       {{"-j", "2", Sample(), Big()},
        "big.dat: cannot write big.26o: File too large; no output written"},
+      {{"--qc", "--no-rinex", "--no-report", Sample()},
+       "site01.dat: cannot write site01.qc.html: File too large; no output written"},
   };
   ProgramSetup small_files;
   small_files.file_size_limit = 64 * 1024;
@@ -206,6 +209,130 @@ TEST_F(SafeOutputTest, RinexNamesTakeTheNextSession) {
   run = Convert({"--name", "rinex", "--no-report", "--force", Sample()});
   ASSERT_EQ(run.exit_code, 0) << run.err;
   EXPECT_NE(run.out.find("ZD010600.26o"), std::string::npos) << run.out;
+}
+
+// convert --qc writes the quality check's page and figures with the other
+// files, complete or absent with them; the figures are qc's own.
+TEST_F(SafeOutputTest, QualityFilesGoWithTheOtherOutputs) {
+  const Names all = {"site01.26n", "site01.26o", "site01.log", "site01.qc.html", "site01.qc.json"};
+  struct Case {
+    const char* what;
+    std::vector<std::string> arguments;
+    const char* existing;  // a file in the output folder before the run; null: none
+    int exit_code;
+    const char* message;  // on standard error, or on standard output when the run succeeds
+    Names left;
+  };
+  const std::vector<Case> cases = {
+      {"with the others", {"--qc", Sample()}, nullptr, 0, "created quality check page: ", all},
+      {"alone",
+       {"--qc", "--no-rinex", "--no-report", Sample()},
+       nullptr,
+       0,
+       "created quality check figures: ",
+       {"site01.qc.html", "site01.qc.json"}},
+      {"kept",
+       {"--qc", Sample()},
+       "site01.qc.json",
+       1,
+       "site01.qc.json exists already (--force replaces it); no output written",
+       {"site01.qc.json"}},
+      {"replaced",
+       {"--qc", "--force", Sample()},
+       "site01.qc.json",
+       0,
+       "created quality check figures: ",
+       all},
+      {"the log would be one",
+       {"--qc", "--log", out().File("site01.qc.html"), Sample()},
+       nullptr,
+       2,
+       "would replace an output",
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(out().path());
+    fs::create_directory(out().path());
+    if (c.existing != nullptr) WriteFile(out().File(c.existing), std::string("precious"));
+    const ProgramRun run = Convert(c.arguments);
+    EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
+    EXPECT_NE((c.exit_code == 0 ? run.out : run.err).find(c.message), std::string::npos)
+        << run.out << run.err;
+    EXPECT_EQ(Entries(out().path()), c.left);
+    if (c.existing != nullptr && c.exit_code != 0) {
+      EXPECT_EQ(ReadFile(out().File(c.existing)), "precious");
+    }
+  }
+  // The figures are those qc prints.
+  Convert({"--qc", "--force", Sample()});
+  const ProgramRun qc = Run({"qc", "--json", "--antenna-list", SurveyFile("antenna.lst"),
+                             "--receiver-list", SurveyFile("receiver.lst"), Sample()});
+  ASSERT_EQ(qc.exit_code, 0) << qc.err;
+  EXPECT_EQ(ReadFile(out().File("site01.qc.json")), qc.out);
+}
+
+// qc's page is complete or absent too, and an existing one is kept unless
+// --force is given.
+TEST_F(SafeOutputTest, QcPageIsCompleteOrAbsent) {
+  const std::string page = out().File("day.qc.html");
+  struct Case {
+    const char* what;
+    std::vector<std::string> arguments;
+    bool existing;  // a page "precious" before the run
+    std::optional<std::uint64_t> file_size_limit;
+    int exit_code;
+    std::string message;  // on standard error
+    Names left;
+  };
+  const std::vector<Case> cases = {
+      {"kept",
+       {Sample()},
+       true,
+       std::nullopt,
+       1,
+       "day.qc.html exists already (--force replaces it)",
+       {"day.qc.html"}},
+      {"replaced", {"--force", Sample()}, true, std::nullopt, 0, "", {"day.qc.html"}},
+      {"a failed write",
+       {Sample()},
+       false,
+       16 * 1024,
+       1,
+       "site01.dat: cannot write " + page + ": File too large",
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(out().path());
+    fs::create_directory(out().path());
+    if (c.existing) WriteFile(page, std::string("precious"));
+    std::vector<std::string> arguments = {"qc", "--html", page};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    ProgramSetup setup;
+    setup.file_size_limit = c.file_size_limit;
+    const ProgramRun run = RunProgram(arguments, work().path(), setup);
+    EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(Entries(out().path()), c.left);
+    if (c.existing) {
+      EXPECT_EQ(ReadFile(page) == "precious", c.exit_code != 0);
+    }
+  }
+
+  // Interrupted while the long survey is decoded: no page, no temporary
+  // folder.
+  fs::remove_all(out().path());
+  fs::create_directory(out().path());
+  RunningProgram program({"qc", "--html", page, Big()}, work().path());
+  for (int i = 0; i < 5000 && Entries(out().path()).empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  program.Signal(SIGINT);
+  const ProgramRun run = program.Wait();
+  EXPECT_EQ(run.exit_code, 128 + SIGINT) << run.err;
+  EXPECT_NE(run.err.find("big.dat: interrupted; no page written"), std::string::npos) << run.err;
+  EXPECT_EQ(Entries(out().path()), Names{});
 }
 
 }  // namespace

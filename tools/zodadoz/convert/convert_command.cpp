@@ -20,6 +20,7 @@
 #include "common/data_paths.h"
 #include "common/input_files.h"
 #include "common/interrupt.h"
+#include "common/message_relay.h"
 #include "common/option_values.h"
 #include "common/parallel_jobs.h"
 #include "common/progress.h"
@@ -27,12 +28,14 @@
 #include "common/usage_error.h"
 #include "convert/exchange_outputs.h"
 #include "convert/host_choices.h"
-#include "convert/message_relay.h"
 #include "convert/session_claims.h"
 #include "gps_calendar/gps_calendar.h"
 #include "host_session/host_session.h"
 #include "prefilter/filtered_copy.h"
 #include "prefilter/raw_file_scan.h"
+#include "qc/session_check.h"
+#include "quality/html_report.h"
+#include "quality/json_report.h"
 
 namespace zodadoz::cli {
 
@@ -86,6 +89,26 @@ std::string FileOfKind(const std::string& kind, const std::vector<Output>& outpu
   return kind;
 }
 
+// The quality check's page and figures of the session, written to their
+// staged files; false with `cause` set.
+bool WriteQualityFiles(const host::HostSession& session, const std::string& raw_file,
+                       const std::vector<Output>& outputs, StagedOutput* staged,
+                       std::string* cause) {
+  const quality::SessionQuality q = CheckDecodedSession(session, std::nullopt, std::nullopt);
+  const std::string name = fs::path(raw_file).filename().string();
+  const std::string texts[] = {quality::FormatQualityPage(name, q), quality::FormatQualityJson(q)};
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    std::string error;
+    if (!WriteQualityDocument(staged->Stage(outputs[i].final_path), texts[i], &error)) {
+      const std::string file = fs::path(outputs[i].final_path).filename().string();
+      *cause = error == std::strerror(ENOSPC) ? "disk full writing " + file
+                                              : "cannot write " + file + ": " + error;
+      return false;
+    }
+  }
+  return true;
+}
+
 // Why the writers failed, in words a person can act on.
 std::string WriteFailureCause(const MessageRelay& relay, const std::vector<Output>& outputs,
                               const std::string& what, const std::string& where) {
@@ -113,8 +136,13 @@ bool ChooseSessionName(const ConvertPlan& plan, KTR_SITE_INFO* site, std::string
   if (o.overrides.marker_name)
     seven = StationCharacters(*o.overrides.marker_name) + seven.substr(4);
   const std::string yy(site->year_2digit, strnlen(site->year_2digit, 2));
-  const std::optional<std::string> name = NextSessionName(
-      seven, plan.output_prefix, {"." + yy + "o", "." + yy + "n", ".log"}, o.force, plan.claims);
+  std::vector<std::string> suffixes = {"." + yy + "o", "." + yy + "n", ".log"};
+  if (o.write_quality) {
+    suffixes.push_back(QualityPagePath(""));
+    suffixes.push_back(QualityJsonPath(""));
+  }
+  const std::optional<std::string> name =
+      NextSessionName(seven, plan.output_prefix, suffixes, o.force, plan.claims);
   if (!name) {
     *error = "all ten sessions " + seven + "0 to " + seven +
              "9 exist already (--force replaces "
@@ -227,7 +255,15 @@ int ConvertFile(const ConvertPlan& plan, const std::string& raw_file) {
     outputs.push_back({rinex_stem + "n", "created RINEX navigation file: "});
   }
   if (o.write_report && !gzip_report) outputs.push_back({stem + ".log", "created SV Info file: "});
-  for (const Output& output : outputs) {
+  // The page first, then the figures, as WriteQualityFiles writes them.
+  std::vector<Output> quality_outputs;
+  if (o.write_quality) {
+    quality_outputs.push_back({QualityPagePath(stem), "created quality check page: "});
+    quality_outputs.push_back({QualityJsonPath(stem), "created quality check figures: "});
+  }
+  std::vector<Output> all_outputs = outputs;
+  all_outputs.insert(all_outputs.end(), quality_outputs.begin(), quality_outputs.end());
+  for (const Output& output : all_outputs) {
     if (o.log_file && Comparable(output.final_path) ==
                           Comparable(LogFileFor(*o.log_file, raw_file, plan.file_count))) {
       relay.Finish();
@@ -270,6 +306,9 @@ int ConvertFile(const ConvertPlan& plan, const std::string& raw_file) {
       cause = WriteFailureCause(relay, outputs, "SV information report", where);
     }
   }
+  if (cause.empty() && o.write_quality) {
+    WriteQualityFiles(session, raw_file, quality_outputs, &staged, &cause);
+  }
   // The library may report a file it could not create only as a message.
   for (const Output& output : outputs) {
     std::error_code ignored;
@@ -287,6 +326,9 @@ int ConvertFile(const ConvertPlan& plan, const std::string& raw_file) {
     for (const ExchangeStaging::File& file : exchange.files) {
       relay.Notice("created " + file.what + ": " + file.final_path);
     }
+    for (const Output& output : quality_outputs) {
+      relay.Notice(output.notice + output.final_path);
+    }
     SetInterruptMessage("");
     return 0;
   }
@@ -297,13 +339,16 @@ int ConvertFile(const ConvertPlan& plan, const std::string& raw_file) {
   return 1;
 }
 
-// Whether `log` (comparable) is one of the files NAME.log, NAME.YYo or
-// NAME.YYn of `folder` (comparable).
-bool IsOutputFile(const std::string& log, const std::string& folder, const std::string& name) {
+// Whether `log` (comparable) is one of the files NAME.log, NAME.YYo,
+// NAME.YYn or, with `quality`, NAME.qc.html and NAME.qc.json of `folder`
+// (comparable).
+bool IsOutputFile(const std::string& log, const std::string& folder, const std::string& name,
+                  bool quality) {
   const fs::path path(log);
   if (path.parent_path() != fs::path(folder)) return false;
   const std::string file = path.filename().string();
   if (file == name + ".log") return true;
+  if (quality && (file == QualityPagePath(name) || file == QualityJsonPath(name))) return true;
   const std::size_t n = name.size();
   return file.size() == n + 4 && file.compare(0, n + 1, name + ".") == 0 &&
          std::isdigit(static_cast<unsigned char>(file[n + 1])) &&
@@ -344,7 +389,8 @@ void CheckNoClash(const ConvertOptions& o, const std::vector<std::string>& raw_f
     }
     const std::string name =
         o.name_mode == NameMode::kUser ? o.user_name : fs::path(raw_file).stem().string();
-    if (o.name_mode != NameMode::kRinex && IsOutputFile(key, output_folder, name)) {
+    if (o.name_mode != NameMode::kRinex &&
+        IsOutputFile(key, output_folder, name, o.write_quality)) {
       throw UsageError("--log: the log " + log + " would replace an output of " + raw_file);
     }
   }

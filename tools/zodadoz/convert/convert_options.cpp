@@ -82,7 +82,7 @@ void CheckConvertOptions(const CLI::App& command, ConvertOptions* options) {
   if (options->name_mode == NameMode::kUser && options->raw_files.size() > 1) {
     throw UsageError("--name NAME names the output of a single raw data file");
   }
-  if (!options->write_rinex && !options->write_report) {
+  if (!options->write_rinex && !options->write_report && !options->write_quality) {
     throw UsageError("--no-rinex with --no-report leaves nothing to write");
   }
   CheckPrefilterOptions(options->filter);
@@ -118,6 +118,11 @@ CLI::App* AddConvertCommand(CLI::App* program, ConvertOptions* o) {
   command
       ->add_flag_callback(
           "--no-report", [o] { o->write_report = false; }, "do not write the SV information report")
+      ->group(kOutput);
+  command
+      ->add_flag("--qc", o->write_quality,
+                 "also check the session's quality: the page NAME.qc.html and the figures "
+                 "NAME.qc.json (mask and position as qc's defaults)")
       ->group(kOutput);
   command->add_flag("--force", o->force, "replace output files that exist already")->group(kOutput);
   AddOptional(command, "--run-by", &o->run_by, "the RUN BY text of the RINEX headers")

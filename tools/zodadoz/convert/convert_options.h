@@ -35,7 +35,8 @@ struct ConvertOptions {
   std::optional<std::string> log_file;
   bool write_rinex = true;
   bool write_report = true;
-  bool force = false;  // replace existing output files
+  bool write_quality = false;  // NAME.qc.html and NAME.qc.json
+  bool force = false;          // replace existing output files
   bool quiet = false;
   unsigned jobs = 1;
   HeaderOverrides overrides;

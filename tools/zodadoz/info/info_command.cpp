@@ -6,6 +6,8 @@
 
 #include "common/data_paths.h"
 #include "common/interrupt.h"
+#include "common/message_relay.h"
+#include "common/scratch_file.h"
 #include "host_session/host_session.h"
 #include "info/info_report.h"
 #include "prefilter/filtered_copy.h"
@@ -43,8 +45,16 @@ int RunInfo(const InfoOptions& options) {
       options.antenna_list.empty() ? BundledListFile("antenna.lst") : options.antenna_list;
   files.receiver_list =
       options.receiver_list.empty() ? BundledListFile("receiver.lst") : options.receiver_list;
+  // The library's messages reach the terminal through the relay, as
+  // convert's do: at most ten of a kind.
+  MessageRelay relay("", nullptr, options.quiet);
+  const ScratchFile messages("info");
+  if (!messages.path().empty()) files.log_file = messages.path();
   host::HostSession session(files);
-  if (!session.Decode()) {
+  const bool decoded = session.Decode();
+  relay.Forward(messages.path());
+  relay.Finish();
+  if (!decoded) {
     std::string cause = scanned && !options.skip_corrupt ? DescribeDamage(scan) : "";
     if (cause.empty() && scanned) cause = DescribeMissingObservations(scan);
     std::fprintf(stderr, "zodadoz: error: %s: cannot be decoded%s (see the messages above)\n",

@@ -25,6 +25,7 @@ CLI::App* AddInfoCommand(CLI::App* program, InfoOptions* o) {
       ->type_name("FILE");
   command->add_flag("--skip-corrupt", o->skip_corrupt,
                     "drop the frames the library would refuse and the bytes outside frames");
+  command->add_flag("-q,--quiet", o->quiet, "show none of the library's messages but errors");
   CLI::Option* file = command->add_option("file", o->raw_file, "the raw data file");
   file->type_name("RAWFILE");
   command->callback([command, file] {

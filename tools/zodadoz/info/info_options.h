@@ -13,6 +13,7 @@ struct InfoOptions {
   std::string antenna_list;   // empty: the bundled list
   std::string receiver_list;  // empty: the bundled list
   bool skip_corrupt = false;  // decode a copy without the damaged frames
+  bool quiet = false;         // the library's errors only
 };
 
 // Declares the info command on `program`; its values land in `options`.

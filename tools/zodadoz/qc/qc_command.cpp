@@ -2,21 +2,26 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "common/data_paths.h"
 #include "common/input_files.h"
+#include "common/interrupt.h"
+#include "common/message_relay.h"
 #include "common/progress.h"
+#include "common/scratch_file.h"
+#include "common/staged_output.h"
 #include "host_session/host_session.h"
 #include "prefilter/filtered_copy.h"
+#include "qc/session_check.h"
 #include "quality/html_report.h"
 #include "quality/json_report.h"
-#include "quality/session_quality.h"
 #include "quality/text_summary.h"
 
 namespace zodadoz::cli {
@@ -29,109 +34,69 @@ void Error(const std::string& raw_file, const std::string& what) {
   std::fprintf(stderr, "zodadoz: error: %s: %s\n", raw_file.c_str(), what.c_str());
 }
 
-quality::QualityOptions ChooseQualityOptions(const QcOptions& o, const KTR_SITE_INFO& site,
-                                             const KTR_BESTPOS& bestpos) {
-  quality::QualityOptions q;
-  if (o.mask_deg) {
-    q.mask_deg = *o.mask_deg;
-  } else if (bestpos.elevation_mask > 0 && bestpos.elevation_mask < 90) {
-    q.mask_deg = bestpos.elevation_mask;
-  }
-  if (o.position) {
-    q.position = quality::Vec3{(*o.position)[0], (*o.position)[1], (*o.position)[2]};
-  } else if (site.has_approx_position != 0 &&
-             (site.approx_x != 0.0 || site.approx_y != 0.0 || site.approx_z != 0.0)) {
-    q.position = quality::Vec3{site.approx_x, site.approx_y, site.approx_z};
-  }
-  return q;
-}
-
-// Writes `text` to `path` whole or not at all: into a temporary file beside
-// it, renamed into place once complete.
-bool WriteWhole(const std::string& path, const std::string& text, std::string* error) {
-  const std::string temporary = path + ".partial";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out) {
-      std::error_code ignored;
-      fs::remove(temporary, ignored);
-      *error = "cannot write " + path;
-      return false;
-    }
-  }
-  std::error_code failed;
-  fs::rename(temporary, path, failed);
-  if (failed) {
-    fs::remove(temporary, failed);
-    *error = "cannot write " + path;
-    return false;
-  }
-  return true;
-}
-
 std::string PagePath(const QcOptions& o, const std::string& raw_file, std::size_t file_count) {
   if (file_count == 1 && !fs::is_directory(*o.html)) return *o.html;
   return (fs::path(*o.html) / (fs::path(raw_file).stem().string() + ".qc.html")).string();
 }
 
-// Where the library's messages go while a file is decoded: the user's log
-// file, or a temporary one that is shown only if the decode fails (the
-// library warns at length about satellites without ephemerides, which the
-// quality figures report in their own way).
-class MessageLog {
- public:
-  MessageLog(const QcOptions& o, const std::string& raw_file, std::size_t file_count) {
-    if (o.log_file) {
-      path_ = LogFileFor(*o.log_file, raw_file, file_count);
-      return;
-    }
-    std::string pattern = (fs::temp_directory_path() / "zodadoz-qc-XXXXXX").string();
-    const int fd = mkstemp(pattern.data());
-    if (fd >= 0) {
-      close(fd);
-      path_ = pattern;
-      temporary_ = true;
-    }
-  }
-  ~MessageLog() {
-    std::error_code ignored;
-    if (temporary_) fs::remove(path_, ignored);
-  }
-  MessageLog(const MessageLog&) = delete;
-  MessageLog& operator=(const MessageLog&) = delete;
-
-  std::optional<std::string> path() const {
-    if (path_.empty()) return std::nullopt;
-    return path_;
-  }
-  // After a failed decode: the messages, for standard error.
-  void Show() const {
-    if (!temporary_) return;
-    std::ifstream in(path_, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::fwrite(text.data(), 1, text.size(), stderr);
-  }
-  std::string Where() const {
-    return temporary_ || path_.empty() ? "see the messages above" : "see " + path_;
-  }
-
- private:
-  std::string path_;
-  bool temporary_ = false;
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
 // JSON of one file; several files make a JSON array.
 int CheckFile(const QcOptions& o, const std::string& raw_file, std::size_t file_count,
               std::string* json) {
+  // The page is staged first, so that an existing one fails the file before
+  // the work of decoding it.
+  std::optional<StagedOutput> staged;
+  std::string page_path;
+  if (o.html) {
+    page_path = PagePath(o, raw_file, file_count);
+    staged.emplace(fs::path(page_path).parent_path().string(), fs::path(raw_file).stem().string(),
+                   o.force);
+    std::string error;
+    if (!staged->Open(&error)) {
+      Error(raw_file, error);
+      return 1;
+    }
+    staged->Stage(page_path);
+    SetInterruptMessage("zodadoz: error: " + raw_file + ": interrupted; no page written\n");
+    if (!staged->Existing().empty()) {
+      Error(raw_file, page_path + " exists already (--force replaces it)");
+      return 1;
+    }
+  }
   host::SessionFiles files;
   files.output_prefix = "./";  // nothing is written through the library
   files.antenna_list = o.antenna_list.empty() ? BundledListFile("antenna.lst") : o.antenna_list;
   files.receiver_list = o.receiver_list.empty() ? BundledListFile("receiver.lst") : o.receiver_list;
   files.raw_file = raw_file;
-  const MessageLog log(o, raw_file, file_count);
-  files.log_file = log.path();
+  // The library's messages reach the user's log or the terminal through the
+  // relay, as convert's do.
+  std::unique_ptr<std::FILE, FileCloser> user_log;
+  std::string where = "see the messages above";
+  if (o.log_file) {
+    const std::string log = LogFileFor(*o.log_file, raw_file, file_count);
+    // The log is never the raw file or the page.
+    for (const std::string& other : {raw_file, page_path}) {
+      std::error_code ignored;
+      if (!other.empty() &&
+          (fs::path(log).lexically_normal() == fs::path(other).lexically_normal() ||
+           fs::equivalent(log, other, ignored))) {
+        Error(raw_file, "the log " + log + " would replace " + other);
+        return 1;
+      }
+    }
+    user_log.reset(std::fopen(log.c_str(), "w"));
+    if (!user_log) {
+      Error(raw_file, "cannot write the log " + log + ": " + std::strerror(errno));
+      return 1;
+    }
+    where = "see " + log;
+  }
+  MessageRelay relay(file_count > 1 ? raw_file : "", user_log.get(), o.quiet);
+  const ScratchFile messages("qc");
+  if (!messages.path().empty()) files.log_file = messages.path();
   FilteredCopy copy;
   if (o.filter.Active()) {
     FilterReport report;
@@ -153,15 +118,13 @@ int CheckFile(const QcOptions& o, const std::string& raw_file, std::size_t file_
     DecodeProgress progress(files.raw_file, name, !o.quiet && isatty(2) != 0);
     decoded = session.Decode();
   }
+  relay.Forward(messages.path());
+  relay.Finish();
   if (!decoded) {
-    log.Show();
-    Error(raw_file, "cannot be decoded (" + log.Where() + ")");
+    Error(raw_file, "cannot be decoded (" + where + ")");
     return 1;
   }
-  const quality::QualityOptions options =
-      ChooseQualityOptions(o, session.site_info(), session.bestpos());
-  const quality::SessionQuality q =
-      quality::CheckSession(session.obs_store(), session.eph_store(), session.ionutc(), options);
+  const quality::SessionQuality q = CheckDecodedSession(session, o.mask_deg, o.position);
   const std::string name = fs::path(raw_file).filename().string();
   if (o.json) {
     *json = quality::FormatQualityJson(q);
@@ -170,13 +133,18 @@ int CheckFile(const QcOptions& o, const std::string& raw_file, std::size_t file_
     std::fwrite(text.data(), 1, text.size(), stdout);
   }
   if (o.html) {
-    const std::string path = PagePath(o, raw_file, file_count);
     std::string error;
-    if (!WriteWhole(path, quality::FormatQualityPage(name, q), &error)) {
+    if (!WriteQualityDocument(staged->Stage(page_path), quality::FormatQualityPage(name, q),
+                              &error)) {
+      Error(raw_file, "cannot write " + page_path + ": " + error);
+      return 1;
+    }
+    if (!staged->CommitAll(&error)) {
       Error(raw_file, error);
       return 1;
     }
-    if (!o.quiet && !o.json) std::printf("zodadoz: wrote %s\n", path.c_str());
+    SetInterruptMessage("");
+    if (!o.quiet && !o.json) std::printf("zodadoz: wrote %s\n", page_path.c_str());
   }
   return 0;
 }
@@ -184,6 +152,8 @@ int CheckFile(const QcOptions& o, const std::string& raw_file, std::size_t file_
 }  // namespace
 
 int RunQc(const QcOptions& options) {
+  // An interrupted page goes with its temporary folder.
+  InstallInterruptHandlers();
   const ExpandedInputs inputs = ExpandRawFiles(options.raw_files);
   for (const std::string& error : inputs.errors) {
     std::fprintf(stderr, "zodadoz: error: %s\n", error.c_str());

@@ -76,10 +76,11 @@ CLI::App* AddQcCommand(CLI::App* program, QcOptions* o) {
               "for several files)")
       ->check(TextOfLength(kMaxPathText))
       ->type_name("FILE");
+  command->add_flag("--force", o->force, "replace a page that exists already");
   command->add_flag("-q,--quiet", o->quiet, "print nothing but errors (and the JSON)");
   AddOptional(command, "--log", &o->log_file,
-              "keep the library's messages in FILE (by default they are shown only when a file "
-              "cannot be decoded)")
+              "send the library's messages to FILE instead of the terminal; with several raw "
+              "files each gets its own log, FILE with the raw file's name before its extension")
       ->check(TextOfLength(kMaxPathText))
       ->type_name("FILE")
       ->group(kFiles);
@@ -99,6 +100,7 @@ CLI::App* AddQcCommand(CLI::App* program, QcOptions* o) {
   command->add_option("files", o->raw_files, "the raw data files, or folders of them")
       ->type_name("RAWFILE|DIRECTORY");
   command->footer(
+      "A page appears only once complete; an existing one is kept unless --force is given. "
       "Exit status: 0 when every file was checked, 1 when any could not be, 2 for a "
       "usage error.");
   command->callback([command, o] { CheckQcOptions(*command, o); });

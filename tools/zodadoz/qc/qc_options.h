@@ -17,6 +17,7 @@ struct QcOptions {
   std::optional<std::array<double, 3>> position;  // ECEF, m; none: the header's
   bool json = false;
   std::optional<std::string> html;      // the page; a folder when there are several files
+  bool force = false;                   // replace an existing page
   std::optional<std::string> log_file;  // the library's messages; none: shown only on failure
   std::string antenna_list;             // empty: the bundled list
   std::string receiver_list;            // empty: the bundled list

@@ -1,4 +1,4 @@
-#include "convert/message_relay.h"
+#include "common/message_relay.h"
 
 #include <cstring>
 #include <fstream>
