@@ -110,4 +110,18 @@ CLI::Validator GpsTime() {
   });
 }
 
+void AddListFileOptions(CLI::App* command, std::string* antenna_list, std::string* receiver_list,
+                        const std::string& group) {
+  CLI::Option* options[] = {
+      command->add_option("--antenna-list", *antenna_list,
+                          "antenna list (default: the bundled antenna.lst)"),
+      command->add_option("--receiver-list", *receiver_list,
+                          "receiver list (default: the bundled receiver.lst)")};
+  for (CLI::Option* option : options) {
+    option->check(TextOfLength(kMaxPathText))->type_name("FILE");
+    // CLI11 hides an option whose group is empty.
+    if (!group.empty()) option->group(group);
+  }
+}
+
 }  // namespace zodadoz::cli

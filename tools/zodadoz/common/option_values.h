@@ -48,4 +48,10 @@ CLI::Option* AddOptional(CLI::App* command, const std::string& name, std::option
       name, [target](const T& value) { *target = value; }, help);
 }
 
+// The --antenna-list and --receiver-list options every command that decodes
+// takes, listed under `group` in the help (or with the
+// command's other options when it is empty).
+void AddListFileOptions(CLI::App* command, std::string* antenna_list, std::string* receiver_list,
+                        const std::string& group);
+
 }  // namespace zodadoz::cli

@@ -151,18 +151,7 @@ CLI::App* AddConvertCommand(CLI::App* program, ConvertOptions* o) {
   AddPrefilterOptions(command, &o->filter);
   AddExchangeOptions(command, &o->exchange);
 
-  command
-      ->add_option("--antenna-list", o->antenna_list,
-                   "antenna list (default: the bundled antenna.lst)")
-      ->check(TextOfLength(kMaxPathText))
-      ->type_name("FILE")
-      ->group(kFiles);
-  command
-      ->add_option("--receiver-list", o->receiver_list,
-                   "receiver list (default: the bundled receiver.lst)")
-      ->check(TextOfLength(kMaxPathText))
-      ->type_name("FILE")
-      ->group(kFiles);
+  AddListFileOptions(command, &o->antenna_list, &o->receiver_list, kFiles);
   AddOptional(command, "--log", &o->log_file,
               "send the library's messages to FILE instead of the terminal; with several raw "
               "files each gets its own log, FILE with the raw file's name before its extension")

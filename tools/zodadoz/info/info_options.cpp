@@ -13,16 +13,7 @@ CLI::App* AddInfoCommand(CLI::App* program, InfoOptions* o) {
       "satellites with their L1/L2 code and phase counts, slips and health, receiver, antenna, "
       "marker and position.");
   command->add_flag("--json", o->json, "print the summary as JSON");
-  command
-      ->add_option("--antenna-list", o->antenna_list,
-                   "antenna list (default: the bundled antenna.lst)")
-      ->check(TextOfLength(kMaxPathText))
-      ->type_name("FILE");
-  command
-      ->add_option("--receiver-list", o->receiver_list,
-                   "receiver list (default: the bundled receiver.lst)")
-      ->check(TextOfLength(kMaxPathText))
-      ->type_name("FILE");
+  AddListFileOptions(command, &o->antenna_list, &o->receiver_list, "");
   command->add_flag("--skip-corrupt", o->skip_corrupt,
                     "drop the frames the library would refuse and the bytes outside frames");
   command->add_flag("-q,--quiet", o->quiet, "show none of the library's messages but errors");

@@ -84,18 +84,7 @@ CLI::App* AddQcCommand(CLI::App* program, QcOptions* o) {
       ->check(TextOfLength(kMaxPathText))
       ->type_name("FILE")
       ->group(kFiles);
-  command
-      ->add_option("--antenna-list", o->antenna_list,
-                   "antenna list (default: the bundled antenna.lst)")
-      ->check(TextOfLength(kMaxPathText))
-      ->type_name("FILE")
-      ->group(kFiles);
-  command
-      ->add_option("--receiver-list", o->receiver_list,
-                   "receiver list (default: the bundled receiver.lst)")
-      ->check(TextOfLength(kMaxPathText))
-      ->type_name("FILE")
-      ->group(kFiles);
+  AddListFileOptions(command, &o->antenna_list, &o->receiver_list, kFiles);
   AddPrefilterOptions(command, &o->filter);
   command->add_option("files", o->raw_files, "the raw data files, or folders of them")
       ->type_name("RAWFILE|DIRECTORY");
