@@ -99,7 +99,7 @@ void ReleaseInterruptCleanup(int slot) {
 void SetInterruptMessage(const std::string& line) {
   InterruptsHeld held;
   const std::size_t size = std::min(line.size(), kPathSize - 1);
-  std::memcpy(message, line.data(), size);
+  line.copy(message, size);
   message_length = static_cast<sig_atomic_t>(size);
 }
 

@@ -101,8 +101,12 @@ bool WriteQualityFiles(const host::HostSession& session, const std::string& raw_
     std::string error;
     if (!WriteQualityDocument(staged->Stage(outputs[i].final_path), texts[i], &error)) {
       const std::string file = fs::path(outputs[i].final_path).filename().string();
-      *cause = error == std::strerror(ENOSPC) ? "disk full writing " + file
-                                              : "cannot write " + file + ": " + error;
+      if (error == std::strerror(ENOSPC)) {
+        *cause = "disk full writing " + file;
+      } else {
+        *cause = "cannot write " + file;
+        cause->append(": ").append(error);
+      }
       return false;
     }
   }
@@ -382,7 +386,9 @@ void CheckNoClash(const ConvertOptions& o, const std::vector<std::string>& raw_f
     const std::string key = Comparable(log);
     const auto [it, fresh] = logs.emplace(key, raw_file);
     if (!fresh) {
-      throw UsageError("--log: " + it->second + " and " + raw_file + " would share the log " + log);
+      std::string message = "--log: " + it->second;
+      message.append(" and ").append(raw_file).append(" would share the log ").append(log);
+      throw UsageError(message);
     }
     if (inputs.count(key) != 0) {
       throw UsageError("--log: the log " + log + " would replace the input " + inputs[key]);
@@ -391,7 +397,9 @@ void CheckNoClash(const ConvertOptions& o, const std::vector<std::string>& raw_f
         o.name_mode == NameMode::kUser ? o.user_name : fs::path(raw_file).stem().string();
     if (o.name_mode != NameMode::kRinex &&
         IsOutputFile(key, output_folder, name, o.write_quality)) {
-      throw UsageError("--log: the log " + log + " would replace an output of " + raw_file);
+      std::string message = "--log: the log " + log;
+      message.append(" would replace an output of ").append(raw_file);
+      throw UsageError(message);
     }
   }
 }

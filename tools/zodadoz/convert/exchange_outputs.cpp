@@ -159,14 +159,17 @@ bool WriteRinex3(host::HostSession* session, const ConvertOptions& o, const std:
 // ---- The library's files through pipes -------------------------------------
 
 // A folder for the pipes inside the staging folder, removed with them.
+unsigned NextSerial() {
+  static std::atomic<unsigned> serial{0};
+  return serial++;
+}
+
 class StagingFolder {
  public:
-  explicit StagingFolder(const std::string& prefix) {
-    static std::atomic<unsigned> serial{0};
-    path_ =
-        prefix + ".zodadoz-staging-" + std::to_string(getpid()) + "-" + std::to_string(serial++);
-    ok_ = mkdir(path_.c_str(), 0700) == 0;
-  }
+  explicit StagingFolder(const std::string& prefix)
+      : path_(prefix + ".zodadoz-staging-" + std::to_string(getpid()) + "-" +
+              std::to_string(NextSerial())),
+        ok_(mkdir(path_.c_str(), 0700) == 0) {}
   ~StagingFolder() {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);

@@ -29,7 +29,10 @@ std::optional<std::string> NextSessionName(const std::string& seven, const std::
     bool free = true;
     for (const std::string& suffix : suffixes) {
       struct stat info;
-      if (!overwrite && lstat((directory + name + suffix).c_str(), &info) == 0) free = false;
+      std::string path = directory;
+      path += name;
+      path += suffix;
+      if (!overwrite && lstat(path.c_str(), &info) == 0) free = false;
     }
     if (free && claims->TryClaim(name)) return name;
   }

@@ -83,7 +83,9 @@ int CheckFile(const QcOptions& o, const std::string& raw_file, std::size_t file_
       if (!other.empty() &&
           (fs::path(log).lexically_normal() == fs::path(other).lexically_normal() ||
            fs::equivalent(log, other, ignored))) {
-        Error(raw_file, "the log " + log + " would replace " + other);
+        std::string message = "the log " + log;
+        message.append(" would replace ").append(other);
+        Error(raw_file, message);
         return 1;
       }
     }
