@@ -42,6 +42,16 @@ class LineBuffer {
       *Extend(1) = static_cast<char>('0' + value);
       return *this;
     }
+    if (value >= 0 && value < 100 && width >= 0 && width <= 2) {  // a PRN or a date field
+      char* out = Extend(2);
+      if (value < 10) {
+        out[0] = ' ';
+        out[1] = static_cast<char>('0' + value);
+      } else {
+        std::memcpy(out, kDigitPairs + 2 * value, 2);
+      }
+      return *this;
+    }
     AppendInt(value, width, false);
     return *this;
   }
