@@ -85,29 +85,6 @@ void LineBuffer::AppendPadded(std::string_view text, int width, bool zero_pad) {
   }
 }
 
-// "%*.*f" of a right-justified field no wider than kShortField, the digits
-// written where they stand in the line; false, with nothing appended, for a
-// value ScaleFixedDecimal leaves to the general path.
-template <int kPrecision>
-bool LineBuffer::AppendShortFixed(double value, int width) {
-  bool negative;
-  std::uint64_t scaled;
-  if (!ScaleFixedDecimal<kPrecision>(value, &negative, &scaled)) return false;
-  const int whole_length = DecimalLength(scaled / kPowersOfTen[kPrecision]);
-  constexpr std::size_t kPointAndDecimals = kPrecision > 0 ? 1 + kPrecision : 0;
-  const std::size_t length =
-      (negative ? 1 : 0) + static_cast<std::size_t>(whole_length) + kPointAndDecimals;
-  const std::size_t field = static_cast<std::size_t>(width);
-  const std::size_t fill = field > length ? field - length : 0;
-  // The blanks go in as one fixed-size block; the number overwrites those
-  // past the fill.
-  char* out = Room(kShortField + kFixedDecimalRoom);
-  std::memset(out, ' ', kShortField);
-  WriteScaledDecimal<kPrecision>(negative, scaled, whole_length, out + fill);
-  Commit(fill + length);
-  return true;
-}
-
 void LineBuffer::AppendFloat(double value, int width, int precision, bool zero_pad) {
   if (!std::isfinite(value)) {
     AppendPadded(NonFiniteText(value), width, false);

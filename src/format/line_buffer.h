@@ -4,9 +4,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string_view>
+
+#include "format/decimal_digits.h"
+#include "format/fixed_decimal.h"
 
 namespace zodadoz {
 
@@ -38,11 +42,30 @@ class LineBuffer {
       *Extend(1) = static_cast<char>('0' + value);
       return *this;
     }
+    if (value >= 0 && value < 100 && width >= 0 && width <= 2) {  // a PRN or a date field
+      char* out = Extend(2);
+      if (value < 10) {
+        out[0] = ' ';
+        out[1] = static_cast<char>('0' + value);
+      } else {
+        std::memcpy(out, kDigitPairs + 2 * value, 2);
+      }
+      return *this;
+    }
     AppendInt(value, width, false);
     return *this;
   }
-  LineBuffer& ZeroPadInt(long long value, int width);                // "%0*lld"
-  LineBuffer& Fixed(double value, int width, int precision);         // "%*.*f"
+  LineBuffer& ZeroPadInt(long long value, int width);         // "%0*lld"
+  LineBuffer& Fixed(double value, int width, int precision);  // "%*.*f"
+  // "%*.*f" with the precision known when compiling: the fields the files
+  // print most, formatted in place.
+  template <int kPrecision>
+  LineBuffer& Fixed(double value, int width) {
+    if (width < 0 || width > kShortField || !AppendShortFixed<kPrecision>(value, width)) {
+      AppendFloat(value, width, kPrecision, false);
+    }
+    return *this;
+  }
   LineBuffer& ZeroPadFixed(double value, int width, int precision);  // "%0*.*f"
   // "%*.*e" with a three-digit exponent, then ToRinexExponent: a RINEX
   // navigation number such as " 1.234567890123D+04".
@@ -77,8 +100,27 @@ class LineBuffer {
   void AppendPadded(std::string_view text, int width, bool zero_pad);
   void AppendInt(long long value, int width, bool zero_pad);
   void AppendFloat(double value, int width, int precision, bool zero_pad);
+  // A finite value of a field up to kShortField wide that
+  // ScaleFixedDecimal handles; false, appending nothing, for any other.
   template <int kPrecision>
-  bool AppendShortFixed(double value, int width);
+  bool AppendShortFixed(double value, int width) {
+    bool negative;
+    std::uint64_t scaled;
+    if (!ScaleFixedDecimal<kPrecision>(value, &negative, &scaled)) return false;
+    const int whole_length = DecimalLength(scaled / kPowersOfTen[kPrecision]);
+    constexpr std::size_t kPointAndDecimals = kPrecision > 0 ? 1 + kPrecision : 0;
+    const std::size_t length =
+        (negative ? 1 : 0) + static_cast<std::size_t>(whole_length) + kPointAndDecimals;
+    const std::size_t field = static_cast<std::size_t>(width);
+    const std::size_t fill = field > length ? field - length : 0;
+    // The blanks go in as one fixed-size block; the number overwrites those
+    // past the fill.
+    char* out = Room(kShortField + kFixedDecimalRoom);
+    std::memset(out, ' ', kShortField);
+    WriteScaledDecimal<kPrecision>(negative, scaled, whole_length, out + fill);
+    Commit(fill + length);
+    return true;
+  }
 
   std::unique_ptr<char[]> storage_;
   std::size_t size_ = 0;

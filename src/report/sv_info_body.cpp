@@ -29,7 +29,7 @@ void AppendEpochLine(LineBuffer& line, const KTR_OBS_EPOCH& epoch) {
 
 // A C/N0 column: a value the receiver did not send reads 0.0.
 void AppendCn0(LineBuffer& line, bool has_cn0, float cn0) {
-  line.Char(',').Fixed(has_cn0 ? static_cast<double>(cn0) : 0.0, 0, 1);
+  line.Char(',').Fixed<1>(has_cn0 ? static_cast<double>(cn0) : 0.0, 0);
 }
 
 // " PRN,ELV,AZM,HEALTH,L1,L2,SNR1,SNR2,SLIP1,SLIP2": nine commas whatever the
@@ -48,9 +48,9 @@ void AppendSatelliteLine(LineBuffer& line, const KTR_OBS_EPOCH_REC& record, doub
   }
   line.Char(' ').Int(record.prn).Text(",,,").Int(record.health);
   line.Char(',');
-  if (l1) line.Fixed(l1_phase, 0, 3);
+  if (l1) line.Fixed<3>(l1_phase, 0);
   line.Char(',');
-  if (l2) line.Fixed(l2_phase, 0, 3);
+  if (l2) line.Fixed<3>(l2_phase, 0);
   if (l1)
     AppendCn0(line, record.has_l1_cn0 != 0, record.l1_cn0);
   else

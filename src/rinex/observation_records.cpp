@@ -29,7 +29,7 @@ void AppendEpochLine(LineBuffer& line, const KTR_OBS_EPOCH& epoch, const EpochTi
 
   line.Char(' ').ZeroPadInt(calendar.year % 100, 2).Char(' ').Int(calendar.month, 2);
   line.Char(' ').Int(calendar.day, 2).Char(' ').Int(calendar.hour, 2).Char(' ');
-  line.Int(calendar.minute, 2).Char(' ').Fixed(calendar.second, 10, 7);
+  line.Int(calendar.minute, 2).Char(' ').Fixed<7>(calendar.second, 10);
   line.Blanks(2).Int(0, 1).Int(epoch.record_count, 3);
 
   for (std::uint32_t k = 0; k < epoch.record_count; ++k) {
@@ -53,7 +53,7 @@ void AppendSatelliteLine(LineBuffer& line, const KTR_OBS_EPOCH_REC& rec,
     if (i > 0 && i % kObservationsPerLine == 0) line.Char('\n');
     const ObservationValue obs = FieldValue(rec, types.types[i].field, dt);
     if (obs.present) {
-      line.Fixed(obs.value, 14, 3).Int(obs.loss_of_lock, 1).Int(obs.signal_strength, 1);
+      line.Fixed<3>(obs.value, 14).Int(obs.loss_of_lock, 1).Int(obs.signal_strength, 1);
     } else {
       line.Blanks(kFieldWidth);
     }
@@ -86,15 +86,6 @@ void WriteObservationRecords(const KTR_OBS* obs_store, const KTR_SITE_INFO& site
     }
   }
   file->Write(block.View());
-}
-
-int SignalStrengthDigit(float cn0) {
-  const double x = cn0;
-  if (x == 0.0) return 0;
-  if (x <= 30.0) return 1;
-  // Here the value lies between 1 and 10, where truncation is the floor.
-  if (x < 50.0) return static_cast<int>((x - 30.0) * 0.45 + 1.0);
-  return 9;
 }
 
 }  // namespace zodadoz

@@ -58,6 +58,24 @@ std::uint32_t BisectFirstReceivedAfter(const KTR_EPH_PRN& entry, std::uint32_t w
   return low;
 }
 
+// The same index again, looked for first where the last search stopped
+// (`*stop`, updated) and one further on: in a list in time order only one
+// index has "received after" false before it and true from it on.
+std::uint32_t FollowFirstReceivedAfter(const KTR_EPH_PRN& entry, std::uint32_t week, double seconds,
+                                       std::uint32_t* stop) {
+  const std::uint32_t count = entry.record_count;
+  std::uint32_t at = *stop < count ? *stop : count;
+  if (at == 0 || !ReceivedAfter(entry.records[at - 1], week, seconds)) {
+    if (at < count && !ReceivedAfter(entry.records[at], week, seconds)) ++at;
+    if (at == count || ReceivedAfter(entry.records[at], week, seconds)) {
+      *stop = at;
+      return at;
+    }
+  }
+  *stop = BisectFirstReceivedAfter(entry, week, seconds);
+  return *stop;
+}
+
 // Beyond this many seconds the rounding of the receive-time test could no
 // longer be bounded; such times are left to the scan.
 constexpr double kBisectableSeconds = 1e7;
@@ -132,17 +150,21 @@ EphemerisSearch WarnNoEntry(std::uint8_t prn, const LogSink& log) {
 
 // The ephemeris in force is the last one received at or before the
 // observation; when all came later, the earliest is the only candidate.
+// A list is bisected when `bisect` holds, and then followed from `*stop`
+// when `stop` is not null.
 EphemerisSearch ChooseFromEntry(std::uint8_t prn, std::uint32_t week, double seconds,
-                                const KTR_EPH_PRN& entry, bool bisect, std::uint32_t* record_index,
-                                const LogSink& log) {
+                                const KTR_EPH_PRN& entry, bool bisect, std::uint32_t* stop_hint,
+                                std::uint32_t* record_index, const LogSink& log) {
   if (entry.record_count == 0) {
     // Worded as it always was: hosts match this text (see diagnostics.h).
     LogDiagnostic(log, "Warning: could not any NAV in PRN(%2d) in KTR_EPH\n",
                   static_cast<int>(prn));
     return EphemerisSearch::kNoEphemeris;
   }
-  const std::uint32_t stop = bisect ? BisectFirstReceivedAfter(entry, week, seconds)
-                                    : FirstReceivedAfter(entry, week, seconds);
+  const std::uint32_t stop = !bisect ? FirstReceivedAfter(entry, week, seconds)
+                             : stop_hint != nullptr
+                                 ? FollowFirstReceivedAfter(entry, week, seconds, stop_hint)
+                                 : BisectFirstReceivedAfter(entry, week, seconds);
   const std::uint32_t candidate = stop == 0 ? 0 : stop - 1;
   const KTR_EPH_PRN_REC& rec = entry.records[candidate];
   if (!Covers(rec, week, seconds)) {
@@ -172,20 +194,22 @@ EphemerisSearch FindBestEphemeris(std::uint8_t prn, std::uint32_t week, double s
   *record_index = 0;
   const KTR_EPH_PRN* entry = FindEntry(eph_store, prn, entry_index);
   if (entry == nullptr) return WarnNoEntry(prn, log);
-  return ChooseFromEntry(prn, week, seconds, *entry, false, record_index, log);
+  return ChooseFromEntry(prn, week, seconds, *entry, false, nullptr, record_index, log);
 }
 
 EphemerisSearch FindBestEphemeris(std::uint8_t prn, std::uint32_t week, double seconds,
                                   std::uint32_t* entry_index, std::uint32_t* record_index,
                                   const KTR_EPH* eph_store, const EphemerisLookup& lookup,
-                                  const LogSink& log) {
+                                  const LogSink& log, EphemerisCursor* cursor) {
   *entry_index = 0;
   *record_index = 0;
   const std::uint32_t found = lookup.entry_of_prn[prn];
   if (found == EphemerisLookup::kNoEntry) return WarnNoEntry(prn, log);
   *entry_index = found;
   const bool bisect = lookup.time_ordered[prn] && Bisectable(seconds);
-  return ChooseFromEntry(prn, week, seconds, eph_store->prns[found], bisect, record_index, log);
+  std::uint32_t* stop_hint = cursor != nullptr ? &cursor->stop_of_prn[prn] : nullptr;
+  return ChooseFromEntry(prn, week, seconds, eph_store->prns[found], bisect, stop_hint,
+                         record_index, log);
 }
 
 void BuildEphemerisLookup(const KTR_EPH* eph_store, EphemerisLookup* lookup) {
@@ -216,13 +240,15 @@ void AssignEphemeris(KTR_OBS* obs_store, std::uint32_t epoch_index, std::uint32_
 }
 
 void AssignEphemeris(KTR_OBS* obs_store, std::uint32_t epoch_index, std::uint32_t record_index,
-                     const KTR_EPH* eph_store, const EphemerisLookup& lookup, const LogSink& log) {
+                     const KTR_EPH* eph_store, const EphemerisLookup& lookup,
+                     EphemerisCursor* cursor, const LogSink& log) {
   const KTR_OBS_EPOCH& epoch = obs_store->epochs[epoch_index];
   KTR_OBS_EPOCH_REC* record = &epoch.records[record_index];
   std::uint32_t entry = 0;
   std::uint32_t chosen = 0;
-  const bool found = FindBestEphemeris(record->prn, epoch.gps_week, epoch.gps_seconds, &entry,
-                                       &chosen, eph_store, lookup, log) == EphemerisSearch::kFound;
+  const bool found =
+      FindBestEphemeris(record->prn, epoch.gps_week, epoch.gps_seconds, &entry, &chosen, eph_store,
+                        lookup, log, cursor) == EphemerisSearch::kFound;
   SetHealth(found ? &eph_store->prns[entry].records[chosen] : nullptr, record);
 }
 

@@ -35,13 +35,23 @@ struct EphemerisLookup {
 
 void BuildEphemerisLookup(const KTR_EPH* eph_store, EphemerisLookup* lookup);
 
-// As above, through a lookup built from the same store.
+// Where the last search of a pass stopped in each PRN's list. Observations
+// come in time order, so the next search of a list in time order usually
+// stops at the same place or the next; it looks there before it bisects.
+// One per pass, like the lookup; it only saves work, never changes a choice.
+struct EphemerisCursor {
+  std::uint32_t stop_of_prn[256] = {};
+};
+
+// As above, through a lookup built from the same store, and a cursor when
+// `cursor` is not null.
 EphemerisSearch FindBestEphemeris(std::uint8_t prn, std::uint32_t week, double seconds,
                                   std::uint32_t* entry_index, std::uint32_t* record_index,
                                   const KTR_EPH* eph_store, const EphemerisLookup& lookup,
-                                  const LogSink& log);
+                                  const LogSink& log, EphemerisCursor* cursor = nullptr);
 void AssignEphemeris(KTR_OBS* obs_store, std::uint32_t epoch_index, std::uint32_t record_index,
-                     const KTR_EPH* eph_store, const EphemerisLookup& lookup, const LogSink& log);
+                     const KTR_EPH* eph_store, const EphemerisLookup& lookup,
+                     EphemerisCursor* cursor, const LogSink& log);
 
 // Curve fit interval in hours (fit interval flag and IODC).
 double FitIntervalHours(std::uint8_t fit_flag, std::int16_t iodc);

@@ -160,6 +160,7 @@ bool SummariseObservations(KTR_OBS* obs_store, const KTR_EPH* eph_store, KTR_OBS
 
   EphemerisLookup lookup;
   BuildEphemerisLookup(eph_store, &lookup);
+  EphemerisCursor cursor;
   IntervalMean mean{0.0, 0.0};
   for (std::uint32_t i = 0; i < obs_store->epoch_count; ++i) {
     ++info->epoch_total;
@@ -171,7 +172,7 @@ bool SummariseObservations(KTR_OBS* obs_store, const KTR_EPH* eph_store, KTR_OBS
       const KTR_OBS_EPOCH_REC& rec = epoch.records[r];
       SummariseL1(info, rec, &counts, log);
       SummariseL2(info, rec, &counts, log);
-      AssignEphemeris(obs_store, i, r, eph_store, lookup, log);
+      AssignEphemeris(obs_store, i, r, eph_store, lookup, &cursor, log);
       if (rec.prn <= kMaxGpsPrn) info->health_seen[rec.prn] |= rec.health;
     }
     UpdateSatelliteRange(info, i, counts);

@@ -167,7 +167,8 @@ TEST(FindBestEphemeris, PicksTheLastEphemerisReceivedAndChecksItsFit) {
 }
 
 // Lists in and out of time order, over week boundaries, with observation
-// times around every receive time: the lookup must choose as the scan does.
+// times around every receive time: the lookup, with and without a cursor,
+// must choose as the scan does.
 TEST(FindBestEphemeris, LookupAgreesWithTheScanOnRandomLists) {
   std::mt19937 random(20240607);
   std::uniform_int_distribution<int> weeks(0, 2);
@@ -197,6 +198,7 @@ TEST(FindBestEphemeris, LookupAgreesWithTheScanOnRandomLists) {
     const KTR_EPH* store = fixture.store();
     EphemerisLookup lookup;
     BuildEphemerisLookup(store, &lookup);
+    EphemerisCursor cursor;
     CapturedStream err(CapturedStream::kStderr);
     for (const KTR_EPH_PRN_REC& rec : records) {
       for (int k = 0; k < 4; ++k) {
@@ -209,6 +211,11 @@ TEST(FindBestEphemeris, LookupAgreesWithTheScanOnRandomLists) {
             FindBestEphemeris(9, obs_week, obs_seconds, &entry, &record, store, lookup, LogSink());
         ASSERT_EQ(looked_up, scan) << round;
         ASSERT_EQ(record, scan_record) << round;
+        // The cursor follows times that go forward and back.
+        const EphemerisSearch followed = FindBestEphemeris(
+            9, obs_week, obs_seconds, &entry, &record, store, lookup, LogSink(), &cursor);
+        ASSERT_EQ(followed, scan) << round;
+        ASSERT_EQ(record, scan_record) << round;
       }
     }
     const std::string scan_and_lookup = err.Stop();
@@ -217,7 +224,10 @@ TEST(FindBestEphemeris, LookupAgreesWithTheScanOnRandomLists) {
       end = scan_and_lookup.find('\n', at);
       lines.push_back(scan_and_lookup.substr(at, end - at));
     }
-    for (std::size_t i = 0; i + 1 < lines.size(); i += 2) ASSERT_EQ(lines[i], lines[i + 1]);
+    for (std::size_t i = 0; i + 2 < lines.size(); i += 3) {
+      ASSERT_EQ(lines[i], lines[i + 1]);
+      ASSERT_EQ(lines[i], lines[i + 2]);
+    }
   }
 }
 
