@@ -299,10 +299,10 @@ Bytes EncodeGroupDefBody(const GroupDefFields& f) {
   SetU32(&out, kGroupDefSpecCountOffset,
          f.claimed_spec_count.value_or(static_cast<std::uint32_t>(f.log_specs.size())));
   for (std::size_t i = 0; i < f.log_specs.size(); ++i) {
-    const std::size_t spec = kGroupDefSpecsOffset + i * kGroupDefSpecSize;
-    SetU32(&out, spec + kLogSpecMessageIdOffset, f.log_specs[i].message_id);
-    SetU32(&out, spec + kLogSpecTriggerOffset, f.log_specs[i].trigger);
-    SetFloat(&out, spec + kLogSpecPeriodOffset, f.log_specs[i].period);
+    const std::size_t entry = kGroupDefSpecsOffset + i * kGroupDefSpecSize;
+    SetU32(&out, entry + kLogSpecMessageIdOffset, f.log_specs[i].message_id);
+    SetU32(&out, entry + kLogSpecTriggerOffset, f.log_specs[i].trigger);
+    SetFloat(&out, entry + kLogSpecPeriodOffset, f.log_specs[i].period);
   }
   return out;
 }
