@@ -52,6 +52,9 @@ int CheckFile(const QcOptions& o, const std::string& raw_file, std::size_t file_
   std::string page_path;
   if (o.html) {
     page_path = PagePath(o, raw_file, file_count);
+    // Said before the staging folder exists, so that a signal at any moment
+    // from here on names the file.
+    SetInterruptMessage("zodadoz: error: " + raw_file + ": interrupted; no page written\n");
     staged.emplace(fs::path(page_path).parent_path().string(), fs::path(raw_file).stem().string(),
                    o.force);
     std::string error;
@@ -60,7 +63,6 @@ int CheckFile(const QcOptions& o, const std::string& raw_file, std::size_t file_
       return 1;
     }
     staged->Stage(page_path);
-    SetInterruptMessage("zodadoz: error: " + raw_file + ": interrupted; no page written\n");
     if (!staged->Existing().empty()) {
       Error(raw_file, page_path + " exists already (--force replaces it)");
       return 1;
